@@ -1,0 +1,95 @@
+#include "core/Animator.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
+#include <algorithm>
+#include <cmath>
+
+namespace brimoza {
+
+namespace {
+float Lerp(const Clip::Track& track, float t) { return track.from + (track.to - track.from) * t; }
+}
+
+void Animator::CaptureRest()
+{
+    if (m_restCaptured)
+        return;
+    m_restCaptured = true;
+    m_restPosition = Owner().position;
+    m_restScale = Owner().scale;
+}
+
+void Animator::OnCreated()
+{
+    CaptureRest();
+    if (!startClip.empty())
+        Fire(startClip);
+}
+
+void Animator::Fire(const std::string& trigger)
+{
+    m_fired.push_back(trigger);
+    auto clip = clips.find(trigger);
+    if (clip == clips.end())
+        return;
+    CaptureRest();
+    m_current = trigger;
+    m_playing = clip->second;
+    Entity& owner = Owner();
+    float currentScale = m_restScale.x != 0 ? owner.scale.x / m_restScale.x : 1;
+    auto startHere = [](Clip::Track& track, float current) {
+        if (track.fromCurrent)
+            track.from = current;
+    };
+    startHere(m_playing.alpha, m_alpha);
+    startHere(m_playing.scale, currentScale);
+    startHere(m_playing.offsetX, owner.position.x - m_restPosition.x);
+    startHere(m_playing.offsetY, owner.position.y - m_restPosition.y);
+    startHere(m_playing.rotation, owner.rotation);
+    m_elapsed = 0;
+    Apply();
+}
+
+int Animator::GetInteger(const std::string& parameter) const
+{
+    auto found = m_integers.find(parameter);
+    return found == m_integers.end() ? 0 : found->second;
+}
+
+bool Animator::IsPlaying() const
+{
+    return !m_current.empty() && (m_playing.loops || m_elapsed < m_playing.duration);
+}
+
+void Animator::OnFrame()
+{
+    if (m_current.empty())
+        return;
+    const Clock& clock = World().clock;
+    m_elapsed += usesRealTime ? clock.realDelta : clock.gameDelta;
+    Apply();
+}
+
+void Animator::Apply()
+{
+    const Clip& clip = m_playing;
+    double progress = clip.duration > 0 ? m_elapsed / clip.duration : 1.0;
+    float t = static_cast<float>(clip.loops ? std::fmod(progress, 1.0) : std::min(progress, 1.0));
+    // Ease out: quick start, gentle landing.
+    float eased = clip.loops ? t : 1 - (1 - t) * (1 - t);
+    Entity& owner = Owner();
+    if (clip.alpha.used)
+        m_alpha = Lerp(clip.alpha, eased);
+    if (clip.scale.used) {
+        float factor = Lerp(clip.scale, eased);
+        owner.scale = { m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor };
+    }
+    if (clip.offsetX.used)
+        owner.position.x = m_restPosition.x + Lerp(clip.offsetX, eased);
+    if (clip.offsetY.used)
+        owner.position.y = m_restPosition.y + Lerp(clip.offsetY, eased);
+    if (clip.rotation.used)
+        owner.rotation = Lerp(clip.rotation, eased);
+}
+
+}

@@ -1,0 +1,71 @@
+#pragma once
+// An animator maps named triggers to short clips that move its object: scale, fade, offset from the
+// rest position, rotation, over time. It holds integer parameters that the game sets, and keeps the
+// list of triggers it has received, which tests and tools read.
+#include "core/Component.h"
+#include "core/Vector.h"
+#include <map>
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+struct Clip {
+    double duration { 0.3 };
+    bool loops { false };
+    // Every track goes from its first value to its second over the clip; an absent track leaves its
+    // property as the previous clip left it.
+    struct Track {
+        bool used { false };
+        float from { 0 };
+        float to { 0 };
+        // Start from wherever the property stands when the clip begins, so that a trigger fired
+        // twice, or fired on an object already at its end value, does not jump.
+        bool fromCurrent { false };
+    };
+    static Track To(float to) { return { true, 0, to, true }; }
+    static Track Between(float from, float to) { return { true, from, to, false }; }
+    Track alpha;
+    Track scale;
+    Track offsetX;
+    Track offsetY;
+    Track rotation;
+};
+
+class Animator : public Component {
+public:
+    // UI animators run in real time, so that panels animate while the game is paused.
+    bool usesRealTime { true };
+    std::map<std::string, Clip> clips;
+    std::string startClip;   // played when the object is created, if set
+
+    void Fire(const std::string& trigger);
+    void SetInteger(const std::string& parameter, int value) { m_integers[parameter] = value; }
+    int GetInteger(const std::string& parameter) const;
+    const std::vector<std::string>& FiredTriggers() const { return m_fired; }
+    const std::string& CurrentClip() const { return m_current; }
+    bool IsPlaying() const;
+
+    float Alpha() const { return m_alpha; }
+    // The fade before any clip has played.
+    void SetAlpha(float alpha) { m_alpha = alpha; }
+
+    void OnCreated() override;
+    void OnFrame() override;
+
+private:
+    void Apply();
+    // Offsets and scales are relative to where the object stood before its first clip.
+    void CaptureRest();
+    bool m_restCaptured { false };
+    std::vector<std::string> m_fired;
+    std::map<std::string, int> m_integers;
+    std::string m_current;
+    Clip m_playing;
+    double m_elapsed { 0 };
+    float m_alpha { 1 };
+    Vec3 m_restPosition;
+    Vec3 m_restScale { 1, 1, 1 };
+};
+
+}

@@ -1,0 +1,154 @@
+#include "core/Entity.h"
+#include "core/Runtime.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brimoza {
+
+Entity::Entity(Runtime& runtime, std::string entityName, int scene)
+    : name(std::move(entityName))
+    , m_runtime(runtime)
+    , m_scene(scene)
+{
+}
+
+Vec3 Entity::WorldPosition() const
+{
+    if (!m_parent)
+        return position;
+    Vec3 origin = m_parent->WorldPosition();
+    Vec2 parentScale = m_parent->WorldScale();
+    float radians = m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
+    float x = position.x * parentScale.x;
+    float y = position.y * parentScale.y;
+    return { origin.x + x * std::cos(radians) - y * std::sin(radians),
+        origin.y + x * std::sin(radians) + y * std::cos(radians), origin.z + position.z };
+}
+
+void Entity::SetWorldPosition(Vec3 world)
+{
+    if (!m_parent) {
+        position = world;
+        return;
+    }
+    Vec3 origin = m_parent->WorldPosition();
+    Vec2 parentScale = m_parent->WorldScale();
+    float radians = -m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
+    float x = world.x - origin.x;
+    float y = world.y - origin.y;
+    position = { (x * std::cos(radians) - y * std::sin(radians)) / parentScale.x,
+        (x * std::sin(radians) + y * std::cos(radians)) / parentScale.y, world.z - origin.z };
+}
+
+float Entity::WorldRotation() const
+{
+    return m_parent ? m_parent->WorldRotation() + rotation : rotation;
+}
+
+Vec2 Entity::WorldScale() const
+{
+    if (!m_parent)
+        return { scale.x, scale.y };
+    Vec2 parentScale = m_parent->WorldScale();
+    return { parentScale.x * scale.x, parentScale.y * scale.y };
+}
+
+void Entity::SetParent(Entity* parent)
+{
+    bool wasShown = IsShown();
+    DetachFromParent();
+    m_parent = parent;
+    if (parent) {
+        parent->m_children.push_back(this);
+        m_scene = parent->m_scene;
+    }
+    bool nowShown = IsShown();
+    if (wasShown != nowShown)
+        NotifyShownChange(nowShown);
+}
+
+void Entity::DetachFromParent()
+{
+    if (m_parent)
+        std::erase(m_parent->m_children, this);
+    m_parent = nullptr;
+}
+
+Entity* Entity::FindChild(const std::string& childName) const
+{
+    for (Entity* child : m_children)
+        if (child->name == childName)
+            return child;
+    return nullptr;
+}
+
+bool Entity::IsShown() const
+{
+    for (const Entity* entity = this; entity; entity = entity->m_parent)
+        if (!entity->m_shownSelf)
+            return false;
+    return true;
+}
+
+bool Entity::IsKeptAlive() const
+{
+    for (const Entity* entity = this; entity; entity = entity->m_parent)
+        if (entity->m_keptAlive)
+            return true;
+    return false;
+}
+
+void Entity::SetShown(bool shown)
+{
+    if (m_shownSelf == shown || m_destroyed)
+        return;
+    bool parentShown = !m_parent || m_parent->IsShown();
+    m_shownSelf = shown;
+    if (parentShown)
+        NotifyShownChange(shown);
+}
+
+// Runs the shown or hidden hooks of this object and of every child whose own flag lets the change
+// through. Objects waiting for the end of a build are woken there instead.
+void Entity::NotifyShownChange(bool nowShown)
+{
+    if (m_destroyed || m_waking)
+        return;
+    if (nowShown) {
+        m_runtime.Wake(*this);
+    } else {
+        m_runtime.routines.StopRoutinesOf(*this);
+        for (std::size_t i = 0; i < m_components.size(); ++i)
+            if (m_components[i]->m_created)
+                m_components[i]->OnHidden();
+    }
+    std::vector<Entity*> children = m_children;
+    for (Entity* child : children)
+        if (child->m_shownSelf && child->m_parent == this)
+            child->NotifyShownChange(nowShown);
+}
+
+void Entity::Attach(std::shared_ptr<Component> component)
+{
+    component->m_owner = this;
+    m_components.push_back(std::move(component));
+    if (!m_waking && !m_runtime.IsBuilding() && IsShown()) {
+        Component& added = *m_components.back();
+        added.m_created = true;
+        added.OnCreated();
+        added.OnShown();
+    }
+}
+
+void Entity::MarkDestroyed()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_runtime.routines.StopAllOf(*this);
+    for (Entity* child : std::vector<Entity*>(m_children))
+        child->MarkDestroyed();
+}
+
+}

@@ -1,0 +1,105 @@
+#pragma once
+// An object of a scene: name, tag, shown/hidden state, a transform and components. Objects are owned
+// by the runtime; everyone else holds a Handle. An object is shown in the world when it and all its
+// parents are shown; hooks run only then. Children follow their parent into destruction.
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/Vector.h"
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace brimoza {
+
+class Runtime;
+
+class Entity : public std::enable_shared_from_this<Entity> {
+public:
+    Entity(Runtime& runtime, std::string name, int scene);
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    std::string name;
+    std::string tag;
+
+    // Local transform, relative to the parent. Rotation is in degrees, counter-clockwise.
+    Vec3 position;
+    float rotation { 0 };
+    Vec3 scale { 1, 1, 1 };
+
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 world);
+    float WorldRotation() const;
+    Vec2 WorldScale() const;
+
+    Entity* Parent() const { return m_parent; }
+    const std::vector<Entity*>& Children() const { return m_children; }
+    // Moves this object under `parent` (or to the top when null), keeping its local transform.
+    void SetParent(Entity* parent);
+    Entity* FindChild(const std::string& childName) const;
+
+    bool IsShownSelf() const { return m_shownSelf; }
+    bool IsShown() const;
+    void SetShown(bool shown);
+    void Show() { SetShown(true); }
+    void Hide() { SetShown(false); }
+
+    bool IsDestroyed() const { return m_destroyed; }
+    bool IsKeptAlive() const;
+    int Scene() const { return m_scene; }
+    Runtime& World() const { return m_runtime; }
+    Handle<Entity> GetHandle() { return Handle<Entity>(weak_from_this()); }
+
+    template <class T, class... Args>
+    T& Add(Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    template <class T>
+    T* Get() const
+    {
+        for (auto& component : m_components)
+            if (auto* found = dynamic_cast<T*>(component.get()))
+                return found;
+        return nullptr;
+    }
+
+    // Depth first, this object included, hidden children included.
+    template <class T>
+    T* GetInChildren() const
+    {
+        if (auto* found = Get<T>())
+            return found;
+        for (Entity* child : m_children)
+            if (auto* found = child->GetInChildren<T>())
+                return found;
+        return nullptr;
+    }
+
+    const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
+
+private:
+    friend class Runtime;
+    void Attach(std::shared_ptr<Component> component);
+    void NotifyShownChange(bool nowShown);
+    void MarkDestroyed();
+    void DetachFromParent();
+
+    Runtime& m_runtime;
+    int m_scene;
+    bool m_keptAlive { false };
+    bool m_shownSelf { true };
+    bool m_destroyed { false };
+    bool m_waking { false };
+    Entity* m_parent { nullptr };
+    std::vector<Entity*> m_children;
+    std::vector<std::shared_ptr<Component>> m_components;
+};
+
+}

@@ -1,0 +1,278 @@
+#include "core/Runtime.h"
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+
+namespace brimoza {
+
+namespace {
+Runtime* g_current = nullptr;
+std::uint64_t g_runtimesMade = 0;
+
+KeyValueStore OpenStore(const RuntimeConfig& config, DebugLog& log)
+{
+    if (!config.dataDir)
+        return KeyValueStore::InMemory();
+    return KeyValueStore(*config.dataDir / "prefs.sqlite", [&log](const std::string& message) { log.Write(message); });
+}
+
+DebugLog OpenLog(const RuntimeConfig& config)
+{
+    if (!config.dataDir)
+        return DebugLog({}, config.echoLog);
+    return DebugLog(*config.dataDir / "debug.log", config.echoLog);
+}
+}
+
+Runtime::Runtime(RuntimeConfig config)
+    : m_id(++g_runtimesMade)
+    , m_config(std::move(config))
+    , m_log(OpenLog(m_config))
+    , m_store(OpenStore(m_config, m_log))
+    , m_analytics(m_config.dataDir ? Analytics(*m_config.dataDir / "analytics.jsonl") : Analytics())
+{
+    assert(!g_current && "one runtime at a time");
+    g_current = this;
+}
+
+Runtime::~Runtime()
+{
+    // Routines refer to their owners: end them before the objects go.
+    routines.Clear();
+    m_entities.clear();
+    g_current = nullptr;
+}
+
+Runtime& Runtime::Current()
+{
+    assert(g_current && "no runtime");
+    return *g_current;
+}
+
+bool Runtime::Exists() { return g_current != nullptr; }
+
+Entity& Runtime::Create(std::string name, Entity* parent)
+{
+    int scene = m_buildingScene >= 0 ? m_buildingScene : m_activeScene;
+    auto entity = std::make_shared<Entity>(*this, std::move(name), scene);
+    Entity& created = *entity;
+    m_entities.push_back(std::move(entity));
+    if (IsBuilding()) {
+        created.m_waking = true;
+        m_waitingToWake.push_back(&created);
+    }
+    if (parent)
+        created.SetParent(parent);
+    return created;
+}
+
+void Runtime::Build(const std::function<void()>& make)
+{
+    ++m_buildDepth;
+    make();
+    if (--m_buildDepth > 0)
+        return;
+    std::vector<Entity*> waking;
+    waking.swap(m_waitingToWake);
+    for (Entity* entity : waking) {
+        entity->m_waking = false;
+        if (!entity->IsDestroyed() && entity->IsShown())
+            Wake(*entity);
+    }
+}
+
+void Runtime::Wake(Entity& entity)
+{
+    for (std::size_t i = 0; i < entity.m_components.size() && entity.IsShown(); ++i) {
+        Component& component = *entity.m_components[i];
+        if (!component.m_created) {
+            component.m_created = true;
+            component.OnCreated();
+        }
+        component.OnShown();
+    }
+}
+
+void Runtime::Destroy(Entity& entity)
+{
+    entity.MarkDestroyed();
+    m_anyDestroyed = true;
+}
+
+void Runtime::DestroyAfter(Entity& entity, double gameSeconds)
+{
+    struct Fuse : Component { };
+    Handle<Entity> target = entity.GetHandle();
+    entity.Add<Fuse>().Schedule(gameSeconds, [this, target] {
+        if (Entity* alive = target.Get())
+            Destroy(*alive);
+    });
+}
+
+void Runtime::KeepAlive(Entity& entity)
+{
+    if (entity.Parent())
+        entity.SetParent(nullptr);
+    entity.m_keptAlive = true;
+}
+
+Entity* Runtime::FindByName(const std::string& name) const
+{
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && entity->name == name)
+            return entity.get();
+    return nullptr;
+}
+
+Entity* Runtime::FindShownByTag(const std::string& tag) const
+{
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && entity->tag == tag && entity->IsShown())
+            return entity.get();
+    return nullptr;
+}
+
+std::vector<Entity*> Runtime::FindAllShownByTag(const std::string& tag) const
+{
+    std::vector<Entity*> found;
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && entity->tag == tag && entity->IsShown())
+            found.push_back(entity.get());
+    return found;
+}
+
+void Runtime::SetBuildList(std::vector<SceneDefinition> scenes) { m_buildList = std::move(scenes); }
+
+void Runtime::LoadScene(int index)
+{
+    if (index < 0 || index >= SceneCount()) {
+        m_log.Write("Scene " + std::to_string(index) + " is not in the build of " + std::to_string(SceneCount()) + " scenes");
+        return;
+    }
+    ReplaceScene(index);
+}
+
+std::shared_ptr<SceneLoad> Runtime::LoadSceneInBackground(int index)
+{
+    auto load = std::make_shared<SceneLoad>(SceneLoad { index, false });
+    m_loads.emplace_back(load, clock.frame);
+    return load;
+}
+
+void Runtime::ReplaceScene(int index)
+{
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && !entity->IsKeptAlive())
+            Destroy(*entity);
+    m_activeScene = index;
+    m_buildingScene = index;
+    Build([&] { m_buildList[index].build(*this); });
+    m_buildingScene = -1;
+}
+
+void Runtime::AdvanceLoads()
+{
+    // A load asked for in this frame completes in a later one, as a background load would.
+    std::vector<std::shared_ptr<SceneLoad>> ready;
+    std::erase_if(m_loads, [&](const auto& pending) {
+        if (pending.second >= clock.frame)
+            return false;
+        ready.push_back(pending.first);
+        return true;
+    });
+    for (auto& load : ready) {
+        LoadScene(load->index);
+        load->done = true;
+    }
+}
+
+void Runtime::FlushDestroyed()
+{
+    if (!m_anyDestroyed)
+        return;
+    m_anyDestroyed = false;
+    // Destruction hooks may destroy more; each destroyed object hears its hook exactly once.
+    for (std::size_t i = 0; i < m_entities.size(); ++i) {
+        Entity& entity = *m_entities[i];
+        if (!entity.IsDestroyed())
+            continue;
+        for (std::size_t c = 0; c < entity.m_components.size(); ++c)
+            if (entity.m_components[c]->m_created)
+                entity.m_components[c]->OnDestroyed();
+    }
+    for (auto& entity : m_entities)
+        if (entity->IsDestroyed())
+            entity->DetachFromParent();
+    std::erase_if(m_entities, [](const auto& entity) { return entity->IsDestroyed(); });
+}
+
+template <class Hook>
+void Runtime::ForEachActive(Hook hook)
+{
+    std::vector<Entity*> active;
+    active.reserve(m_entities.size());
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && entity->IsShown())
+            active.push_back(entity.get());
+    for (Entity* entity : active)
+        for (std::size_t i = 0; i < entity->m_components.size(); ++i) {
+            if (entity->IsDestroyed() || !entity->IsShown())
+                break;
+            Component& component = *entity->m_components[i];
+            if (component.m_created)
+                hook(component);
+        }
+}
+
+void Runtime::Post(std::function<void()> event) { m_posted.push_back(std::move(event)); }
+
+void Runtime::AddFrameSystem(FrameSystem& system) { m_systems.push_back(&system); }
+
+void Runtime::RemoveFrameSystem(FrameSystem& system) { std::erase(m_systems, &system); }
+
+void Runtime::RunFrame(double realSeconds)
+{
+    clock.Advance(realSeconds);
+    pointer.Sample();
+    std::vector<std::function<void()>> posted;
+    posted.swap(m_posted);
+    for (auto& event : posted)
+        event();
+    ui.Process(pointer);
+    for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
+        system->BeforeSteps();
+
+    ForEachActive([](Component& component) {
+        if (!component.m_hadFirstFrame) {
+            component.m_hadFirstFrame = true;
+            component.OnFirstFrame();
+        }
+    });
+    ForEachActive([](Component& component) {
+        if (component.m_hadFirstFrame)
+            component.OnFrame();
+    });
+    routines.ResumeReady();
+
+    m_fixedLag += clock.gameDelta;
+    while (m_fixedLag + 1e-9 >= Clock::FixedStep) {
+        m_fixedLag -= Clock::FixedStep;
+        ForEachActive([](Component& component) {
+            if (component.m_hadFirstFrame)
+                component.OnFixedStep();
+        });
+        for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
+            system->AfterFixedStep();
+    }
+
+    ForEachActive([](Component& component) {
+        if (component.m_hadFirstFrame)
+            component.OnLateStep();
+    });
+    for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
+        system->AtFrameEnd();
+    AdvanceLoads();
+    FlushDestroyed();
+}
+
+}

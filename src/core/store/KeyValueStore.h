@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brimoza {
+
+// Integers and strings under text keys, each write committed at once.
+// Reads are served from memory; every Set/Delete writes through to SQLite.
+// Any SQLite failure is reported once, after which the store keeps going on memory only.
+class KeyValueStore {
+public:
+    using FailureReport = std::function<void(const std::string& message)>;
+
+    // Opens or creates the SQLite file; when that fails the store runs on memory only.
+    KeyValueStore(const std::filesystem::path& file, FailureReport report);
+    static KeyValueStore InMemory();  // never touches a disk (tests, tools)
+
+    ~KeyValueStore();
+    KeyValueStore(KeyValueStore&&) noexcept;
+    KeyValueStore& operator=(KeyValueStore&&) noexcept;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(const std::string& key) const;
+    // fallback when missing or when the key holds a string
+    int GetInt(const std::string& key, int fallback = 0) const;
+    // fallback when missing or when the key holds an int
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    nlohmann::ordered_json ToJson() const;  // every entry, keys sorted, ints as numbers, strings as strings
+    bool IsPersistent() const;              // false once it runs on memory only
+
+private:
+    using Value = std::variant<int, std::string>;
+    struct CloseConnection {
+        void operator()(sqlite3* connection) const noexcept;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const noexcept;
+    };
+    using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    KeyValueStore() = default;  // memory only, for InMemory()
+
+    bool Open();
+    bool Exec(const char* sql);
+    bool Prepare(const char* sql, Statement& statement);
+    bool LoadRows();
+    void LoadRow(sqlite3_stmt* row);
+    void Commit(sqlite3_stmt* statement, bool bound);
+    void Fail(const std::string& action);
+    void Report(const std::string& message) const;
+
+    std::filesystem::path file_;
+    FailureReport report_;
+    std::map<std::string, Value> entries_;
+    // Declared before the statements so it is destroyed after them.
+    Connection db_;
+    Statement upsert_;
+    Statement delete_;
+};
+
+}  // namespace brimoza

@@ -1,0 +1,57 @@
+#include "core/ui/EventSystem.h"
+#include "core/Pointer.h"
+#include "core/Runtime.h"
+#include "core/ui/Button.h"
+#include "core/ui/DrawOrder.h"
+
+namespace brimoza {
+
+namespace {
+// A fully faded widget (an overlay at rest) lets the pointer through.
+constexpr float InvisibleAlpha = 0.01f;
+}
+
+void EventSystem::Process(const Pointer& pointer)
+{
+    m_position = pointer.Position();
+    if (pointer.WasPressed()) {
+        Widget* hit = WidgetAt(m_position);
+        auto* button = dynamic_cast<Button*>(hit);
+        m_pressed = HandleTo(button);
+        if (button)
+            m_selected = HandleTo(static_cast<Widget*>(button));
+    }
+    if (pointer.WasReleased()) {
+        Button* pressed = m_pressed.Get();
+        m_pressed.Reset();
+        if (pressed && WidgetAt(m_position) == pressed)
+            pressed->Tap();
+    }
+}
+
+Widget* EventSystem::WidgetAt(Vec2 point) const
+{
+    Widget* topmost = nullptr;
+    ForEachInDrawOrder(m_runtime, [&](Entity& entity) {
+        for (auto& component : entity.Components())
+            if (auto* widget = dynamic_cast<Widget*>(component.get()))
+                if (widget->catchesPointer && widget->EffectiveAlpha() > InvisibleAlpha && widget->ScreenRect().Contains(point))
+                    topmost = widget;
+    });
+    return topmost;
+}
+
+bool EventSystem::IsPointerOverWidget() const { return WidgetAt(m_position) != nullptr; }
+
+std::vector<Widget*> EventSystem::ShownWidgets() const
+{
+    std::vector<Widget*> shown;
+    ForEachInDrawOrder(m_runtime, [&](Entity& entity) {
+        for (auto& component : entity.Components())
+            if (auto* widget = dynamic_cast<Widget*>(component.get()))
+                shown.push_back(widget);
+    });
+    return shown;
+}
+
+}

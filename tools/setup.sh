@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Brings a fresh Debian 12 machine to a built Brimoza: installs the Debian
+# packages that are missing, then configures (once) and builds.
+#   BUILD_DIR   build folder (default: build)
+#   CMAKE_ARGS  extra configure arguments, e.g. for the sanitizer build in CI
+#   --reconfigure  run the CMake configure step even if the cache exists
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_DIR=${BUILD_DIR:-build}
+CMAKE_ARGS=${CMAKE_ARGS:-}
+reconfigure=0
+for arg in "$@"; do
+  case $arg in
+    --reconfigure) reconfigure=1 ;;
+    *) echo "usage: tools/setup.sh [--reconfigure]" >&2; exit 2 ;;
+  esac
+done
+
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
+  libsdl2-image-dev libbox2d-dev libopenal-dev libopenal1 libsqlite3-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth)
+
+missing=()
+for p in "${packages[@]}"; do
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  if ((EUID == 0)); then
+    as_root=()
+  elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+  else
+    echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+    echo "setup: installing them needs root, and sudo is not installed." >&2
+    echo "setup: run this script as root, or install them yourself with apt-get." >&2
+    exit 1
+  fi
+  # Someone else may hold the apt lock (unattended upgrades, another
+  # install): wait for it, and retry once more in case the wait ran out.
+  apt() {
+    local try
+    for try in 1 2 3; do
+      "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=120 "$@" && return 0
+      echo "setup: apt-get $1 failed (try $try of 3), retrying..." >&2
+      sleep 10
+    done
+    return 1
+  }
+  echo "setup: installing ${missing[*]}"
+  apt update
+  apt install -y --no-install-recommends "${missing[@]}"
+fi
+
+# One compile job per core, but no more than memory allows (about 1.5 GiB a
+# job, sanitizer builds included), and at least one.
+jobs() {
+  local cores mem_kib
+  cores=$(nproc)
+  mem_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
+  local by_mem=$((mem_kib / 1572864))
+  local n=$((cores < by_mem ? cores : by_mem))
+  echo $((n < 1 ? 1 : n))
+}
+
+# Configure once; again only when asked, or when an earlier configure left a
+# cache but failed to write the build files. CMAKE_ARGS given to an existing
+# build folder need --reconfigure.
+if ((reconfigure)) || [[ ! -f $BUILD_DIR/CMakeCache.txt ]] ||
+   [[ ! -f $BUILD_DIR/Makefile && ! -f $BUILD_DIR/build.ninja ]]; then
+  # CMAKE_ARGS comes last so that it can override the build type.
+  # shellcheck disable=SC2086  # CMAKE_ARGS is a list of words on purpose
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release $CMAKE_ARGS
+fi
+cmake --build "$BUILD_DIR" -j"$(jobs)"
