@@ -6,9 +6,11 @@
 namespace brimoza {
 
 DebugLog::DebugLog(const std::filesystem::path& file, bool echo)
-    : m_file(file, std::ios::app)
-    , m_echo(echo)
+    : m_echo(echo)
 {
+    if (file.empty())
+        return;
+    m_file.open(file, std::ios::app);
     if (!m_file)
         std::cerr << "Cannot open the debug log " << file.string() << "; logging to memory only\n";
 }

@@ -11,6 +11,7 @@ namespace brimoza {
 class DebugLog {
 public:
     DebugLog() = default;
+    // An empty path keeps the log in memory (and on standard output when echoing).
     DebugLog(const std::filesystem::path& file, bool echo);
 
     void Write(const std::string& line);

@@ -33,6 +33,8 @@
 namespace brimoza {
 
 class AudioDevice;
+class PhysicsWorld;
+class ViewTest;
 
 struct RuntimeConfig {
     // Where the store, the debug log and the analytics file live; none keeps everything in memory.
@@ -112,6 +114,10 @@ public:
     Analytics& AnalyticsService() { return m_analytics; }
     // Opened on first use; without a sound device it is a silent device with the same timing.
     AudioDevice& Audio();
+    // Made on first use by a body or a collider; steps after every fixed step's component work.
+    PhysicsWorld& Physics();
+    // Started by the first camera, as nothing is in view before one exists.
+    ViewTest& Views();
     std::filesystem::path AssetPath(const std::string& relative) const { return m_config.assetDir / relative; }
 
 private:
@@ -140,6 +146,8 @@ private:
     std::vector<std::function<void()>> m_posted;
     std::vector<FrameSystem*> m_systems;
     std::shared_ptr<AudioDevice> m_audio;
+    std::shared_ptr<PhysicsWorld> m_physics;
+    std::shared_ptr<ViewTest> m_views;
 };
 
 // Shorthand for game code.

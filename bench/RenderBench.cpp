@@ -1,0 +1,94 @@
+#include "core/Runtime.h"
+#include "core/render/Renderer.h"
+#include "core/render/SdlHandles.h"
+#include "core/render/SpriteLibrary.h"
+#include "core/ui/Button.h"
+#include "core/ui/Label.h"
+#include <benchmark/benchmark.h>
+
+namespace brimoza {
+namespace {
+
+constexpr Colour Night = Colour::FromBytes(24, 28, 58);
+constexpr Colour Panel = Colour::FromBytes(40, 46, 92);
+constexpr Colour Accent = Colour::FromBytes(255, 181, 71);
+constexpr Colour Action = Colour::FromBytes(76, 111, 255);
+constexpr Colour Text = Colour::FromBytes(245, 246, 255);
+
+template <class W>
+W& Place(Entity& parent, Vec2 centre, Vec2 size, Colour colour, const char* sprite = nullptr)
+{
+    Entity& entity = parent.World().Create("Widget", &parent);
+    entity.position = { centre.x, centre.y, 0 };
+    W& widget = entity.Add<W>();
+    widget.width = size.x;
+    widget.height = size.y;
+    widget.colour = colour;
+    if constexpr (std::is_base_of_v<Image, W>)
+        if (sprite)
+            widget.sprite = SpriteNamed(sprite);
+    return widget;
+}
+
+Label& Caption(Entity& parent, Vec2 centre, Vec2 size, const char* text, int fontSize)
+{
+    Label& label = Place<Label>(parent, centre, size, Text);
+    label.text = text;
+    label.fontSize = fontSize;
+    return label;
+}
+
+// The main menu at rest: 40 widgets, much like the game's own.
+void BuildMenu(Runtime& runtime)
+{
+    Entity& canvas = runtime.Create("Canvas");
+    canvas.Add<Canvas>();
+    Place<Image>(canvas, { 270, 480 }, { 540, 960 }, Night);
+    Caption(canvas, { 270, 120 }, { 480, 80 }, "BRIMOZA", 64).bold = true;
+    Caption(canvas, { 270, 180 }, { 480, 40 }, "Один отскок — одна победа", 24);
+    for (int i = 0; i < 3; ++i)
+        Place<Image>(canvas, { 200.0f + 70 * i, 250 }, { 56, 56 }, Accent, "star");
+    Place<Image>(canvas, { 270, 560 }, { 480, 520 }, Panel, "panel");
+    const char* captions[] = { "Играть", "Уровни", "Скорость", "Скины", "Настройки", "Об игре" };
+    for (int i = 0; i < 6; ++i) {
+        Button& button = Place<Button>(canvas, { 270, 370.0f + 76 * i }, { 400, 64 }, Action, "button");
+        Caption(button.Owner(), {}, { 380, 64 }, captions[i], 30).bold = true;
+    }
+    const char* icons[] = { "sound_on", "music_on", "hint", "lock" };
+    for (int i = 0; i < 4; ++i) {
+        Button& button = Place<Button>(canvas, { 105.0f + 110 * i, 880 }, { 84, 84 }, Panel, "button");
+        Place<Image>(button.Owner(), {}, { 50, 50 }, Text, icons[i]);
+    }
+    for (int i = 0; i < 11; ++i)
+        Place<Image>(canvas, { 70.0f + 40 * i, 320 }, { 12, 12 }, i < 4 ? Accent : Panel, "circle");
+    Place<Image>(canvas, { 480, 60 }, { 48, 48 }, Text, "back");
+    Place<Image>(canvas, { 60, 60 }, { 48, 48 }, Accent, "spinner");
+}
+
+// One frame of the menu with the software renderer, drawn in full every frame or only when changed.
+void MenuFrame(benchmark::State& state, bool redrawEveryFrame)
+{
+    Runtime runtime(RuntimeConfig { .dataDir = std::nullopt, .assetDir = BRIMOZA_ASSET_DIR });
+    BuildMenu(runtime);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    {
+        Renderer renderer(software.get());
+        for (auto _ : state) {
+            runtime.RunFrame(1.0 / 60);
+            if (redrawEveryFrame)
+                renderer.Invalidate();
+            renderer.Draw(runtime);
+            SDL_RenderFlush(software.get());
+        }
+    }
+    state.counters["widgets"] = static_cast<double>(runtime.ui.ShownWidgets().size());
+}
+
+// Target: under 0.5 ms of CPU per idle menu frame.
+BENCHMARK_CAPTURE(MenuFrame, Idle, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// What an animated menu frame costs without a graphics card.
+BENCHMARK_CAPTURE(MenuFrame, Redrawn, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}
+}

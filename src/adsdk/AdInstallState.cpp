@@ -1,0 +1,52 @@
+#include "adsdk/AdInstallState.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace brimoza {
+
+namespace {
+constexpr const char* FileName = "adsdk-state.json";
+constexpr const char* ShownField = "privacyDialogShown";
+}
+
+AdInstallState::AdInstallState(std::optional<std::filesystem::path> dataDir, Report report)
+    : m_report(std::move(report))
+{
+    if (dataDir)
+        m_file = *dataDir / FileName;
+    Read();
+}
+
+// A broken file shows the dialog again: asking twice is better than never asking.
+void AdInstallState::Read()
+{
+    std::error_code ignored;
+    if (!m_file || !std::filesystem::exists(*m_file, ignored))
+        return;
+    std::ifstream in(*m_file);
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    auto shown = state.is_object() ? state.find(ShownField) : state.end();
+    if (state.is_discarded() || !state.is_object() || shown == state.end() || !shown->is_boolean()) {
+        m_report(m_file->string() + ": field \"" + ShownField + "\" is missing or not true/false; the privacy dialog will show again");
+        return;
+    }
+    m_privacyDialogShown = shown->get<bool>();
+}
+
+void AdInstallState::MarkPrivacyDialogShown()
+{
+    m_privacyDialogShown = true;
+    Write();
+}
+
+void AdInstallState::Write()
+{
+    if (!m_file)
+        return;
+    std::ofstream out(*m_file, std::ios::trunc);
+    out << nlohmann::json { { ShownField, m_privacyDialogShown } }.dump() << '\n';
+    if (!out.flush())
+        m_report("Cannot write " + m_file->string() + "; the privacy dialog will show again on the next start");
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "app/PrefsCommand.h"
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimoza {
+
+struct CommandLine {
+    enum class Mode { Play, Headless, Prefs, Help };
+    Mode mode { Mode::Play };
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path script;
+    PrefsRequest prefs;
+};
+
+struct ParsedCommandLine {
+    CommandLine options;
+    std::string error;   // empty when the arguments made sense
+};
+
+// The arguments after the program's name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+std::string_view Usage();
+
+}

@@ -1,0 +1,271 @@
+#include "app/ScenarioRunner.h"
+#include "core/Runtime.h"
+#include "core/render/Screenshot.h"
+#include "core/ui/Label.h"
+#include "core/ui/Widget.h"
+#include "flow/GameManager.h"
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+namespace brimoza {
+
+namespace {
+// Enough of the log to see what the game was doing when a scenario stopped.
+constexpr std::size_t ContextLogLines = 8;
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+std::string PointText(Vec2 point)
+{
+    std::ostringstream text;
+    text << '(' << std::lround(point.x) << ", " << std::lround(point.y) << ')';
+    return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined.empty() ? "none" : joined;
+}
+
+Vec2 Centre(const Widget& widget)
+{
+    Rect rect = widget.ScreenRect();
+    return { rect.left + rect.width / 2, rect.top + rect.height / 2 };
+}
+
+std::vector<Entity*> Named(const Runtime& runtime, const std::string& name)
+{
+    std::vector<Entity*> named;
+    for (const auto& entity : runtime.Entities())
+        if (!entity->IsDestroyed() && entity->name == name)
+            named.push_back(entity.get());
+    return named;
+}
+
+std::string WhyHidden(const Entity& entity)
+{
+    for (const Entity* step = &entity; step; step = step->Parent())
+        if (!step->IsShownSelf())
+            return step == &entity ? Quoted(entity.name) + " is hidden"
+                                   : Quoted(entity.name) + " is inside the hidden " + Quoted(step->name);
+    return Quoted(entity.name) + " is shown";
+}
+}
+
+ScenarioRunner::ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err)
+    : m_runtime(runtime)
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+int ScenarioRunner::Run(const ScenarioScript& script)
+{
+    for (const ScenarioCommand& command : script.Commands()) {
+        std::string failure = Execute(command);
+        if (!failure.empty()) {
+            m_err << script.Where(command) << ": failed: " << command.source << "\n  " << failure << '\n' << Context();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string ScenarioRunner::Execute(const ScenarioCommand& command)
+{
+    switch (command.step) {
+    case ScenarioStep::Wait:
+    case ScenarioStep::Frames:
+        RunFrames(command.number);
+        return {};
+    case ScenarioStep::Tap:
+        return Tap(command.name);
+    case ScenarioStep::Press:
+        m_runtime.pointer.Press(command.point);
+        return {};
+    case ScenarioStep::Move:
+        m_runtime.pointer.Move(command.point);
+        return {};
+    case ScenarioStep::Release:
+        m_runtime.pointer.Release();
+        return {};
+    case ScenarioStep::Load:
+        return Load(command);
+    case ScenarioStep::Widgets:
+        PrintWidgets();
+        return {};
+    case ScenarioStep::Screenshot:
+        return Screenshot(command.name);
+    case ScenarioStep::ExpectScene:
+        return ExpectScene(command.number);
+    case ScenarioStep::ExpectLog:
+        return ExpectLog(command.text, true);
+    case ScenarioStep::ExpectNoLog:
+        return ExpectLog(command.text, false);
+    case ScenarioStep::ExpectPref:
+        return ExpectPref(command.name, command.text);
+    case ScenarioStep::ExpectShown:
+        return ExpectShown(command.name, true);
+    case ScenarioStep::ExpectHidden:
+        return ExpectShown(command.name, false);
+    case ScenarioStep::ExpectText:
+        return ExpectText(command.name, command.text);
+    }
+    return "this command is not known to the runner";
+}
+
+void ScenarioRunner::RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_runtime.RunFrame(FrameSeconds);
+}
+
+std::string ScenarioRunner::Tap(const std::string& name)
+{
+    std::vector<Widget*> named;
+    for (Widget* widget : m_runtime.ui.ShownWidgets())
+        if (widget->Owner().name == name)
+            named.push_back(widget);
+    if (named.empty())
+        return "no shown widget is named " + Quoted(name) + "; the shown widgets are: " + Joined(ShownWidgetNames());
+    // Of widgets sharing a name, the one drawn last is the one a player would see and tap.
+    auto reachable = std::find_if(named.rbegin(), named.rend(),
+        [this](Widget* widget) { return m_runtime.ui.WidgetAt(Centre(*widget)) == widget; });
+    if (reachable == named.rend()) {
+        Vec2 centre = Centre(*named.back());
+        if (Widget* cover = m_runtime.ui.WidgetAt(centre))
+            return Quoted(name) + " is covered at its centre " + PointText(centre) + " by " + Quoted(cover->Owner().name);
+        return Quoted(name) + " does not take the pointer at its centre " + PointText(centre)
+            + " (it ignores the pointer or is faded out)";
+    }
+    m_runtime.pointer.Press(Centre(**reachable));
+    RunFrames(1);
+    m_runtime.pointer.Release();
+    RunFrames(1);
+    return {};
+}
+
+std::string ScenarioRunner::Load(const ScenarioCommand& command)
+{
+    GameManager* manager = GameManager::Instance();
+    if (!manager)
+        return "there is no GameManager to load scenes with";
+    if (command.number >= m_runtime.SceneCount())
+        return "scene " + std::to_string(command.number) + " is not in the build list of "
+            + std::to_string(m_runtime.SceneCount()) + " scenes";
+    manager->LoadScene(command.number, command.interstitial);
+    return {};
+}
+
+std::string ScenarioRunner::Screenshot(const std::string& file)
+{
+    std::string error;
+    if (!SaveScreenshot(m_runtime, file, error))
+        return "cannot save the screenshot " + Quoted(file) + ": " + error;
+    return {};
+}
+
+std::string ScenarioRunner::ExpectScene(int scene) const
+{
+    if (m_runtime.ActiveScene() == scene)
+        return {};
+    return "the current scene is " + std::to_string(m_runtime.ActiveScene());
+}
+
+std::string ScenarioRunner::ExpectLog(const std::string& text, bool present) const
+{
+    const auto& lines = m_runtime.Log().Lines();
+    auto found = std::find(lines.begin(), lines.end(), text);
+    if (present && found == lines.end())
+        return "no log line is exactly " + Quoted(text);
+    if (!present && found != lines.end())
+        return "log line " + std::to_string(found - lines.begin() + 1) + " is exactly " + Quoted(text);
+    return {};
+}
+
+std::string ScenarioRunner::ExpectPref(const std::string& key, const std::string& value) const
+{
+    auto stored = m_runtime.Store().ToJson();
+    auto found = stored.find(key);
+    if (found == stored.end())
+        return "nothing is stored under " + Quoted(key);
+    std::string actual = found->is_string() ? found->get<std::string>() : found->dump();
+    if (actual == value)
+        return {};
+    return Quoted(key) + " holds " + (found->is_string() ? "the text " + Quoted(actual) : "the number " + actual);
+}
+
+std::string ScenarioRunner::ExpectShown(const std::string& name, bool shown) const
+{
+    std::vector<Entity*> named = Named(m_runtime, name);
+    if (named.empty())
+        return "no object is named " + Quoted(name) + (shown ? "" : " (hidden needs the object to exist)");
+    auto visible = std::find_if(named.begin(), named.end(), [](Entity* entity) { return entity->IsShown(); });
+    if (shown && visible == named.end())
+        return WhyHidden(*named.front());
+    if (!shown && visible != named.end())
+        return Quoted(name) + " is shown";
+    return {};
+}
+
+std::string ScenarioRunner::ExpectText(const std::string& name, const std::string& text) const
+{
+    std::vector<Entity*> named = Named(m_runtime, name);
+    if (named.empty())
+        return "no object is named " + Quoted(name);
+    std::string texts;
+    for (Entity* entity : named)
+        if (const Label* label = entity->Get<Label>()) {
+            if (label->text == text)
+                return {};
+            texts += (texts.empty() ? "" : ", ") + Quoted(label->text);
+        }
+    if (texts.empty())
+        return Quoted(name) + " has no Label";
+    return Quoted(name) + " shows " + texts;
+}
+
+void ScenarioRunner::PrintWidgets() const
+{
+    for (const std::string& name : ShownWidgetNames())
+        m_out << name << '\n';
+    m_out << std::flush;
+}
+
+// One name an object, though an object may carry more than one widget.
+std::vector<std::string> ScenarioRunner::ShownWidgetNames() const
+{
+    std::vector<std::string> names;
+    const Entity* previous = nullptr;
+    for (Widget* widget : m_runtime.ui.ShownWidgets()) {
+        if (&widget->Owner() != previous)
+            names.push_back(widget->Owner().name);
+        previous = &widget->Owner();
+    }
+    return names;
+}
+
+std::string ScenarioRunner::Context() const
+{
+    const auto& lines = m_runtime.Log().Lines();
+    std::string scene = " (scene " + std::to_string(m_runtime.ActiveScene()) + ")";
+    if (lines.empty())
+        return "  the log is empty" + scene + "\n";
+    std::string context = "  the last log lines" + scene + ":\n";
+    for (auto line = lines.size() > ContextLogLines ? lines.end() - ContextLogLines : lines.begin(); line != lines.end(); ++line)
+        context += "    " + *line + '\n';
+    return context;
+}
+
+}

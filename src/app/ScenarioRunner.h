@@ -1,0 +1,47 @@
+#pragma once
+#include "app/ScenarioScript.h"
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+class Runtime;
+class Widget;
+
+// Plays a parsed scenario against a runtime on the virtual clock, one 1/60 s frame at a time. Taps
+// go through the runtime's own pointer and event system, so a scenario taps exactly what a finger
+// could tap.
+class ScenarioRunner {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60;
+
+    // `out` receives what commands print (the widget list); `err` says why a scenario stopped.
+    ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
+
+    // 0 when every command passed; 1 at the first failed expectation or command that could not be
+    // carried out, after describing it with its file:line.
+    int Run(const ScenarioScript& script);
+
+private:
+    // Each returns what went wrong, or nothing.
+    std::string Execute(const ScenarioCommand& command);
+    std::string Tap(const std::string& name);
+    std::string Load(const ScenarioCommand& command);
+    std::string Screenshot(const std::string& file);
+    std::string ExpectScene(int scene) const;
+    std::string ExpectLog(const std::string& text, bool present) const;
+    std::string ExpectPref(const std::string& key, const std::string& value) const;
+    std::string ExpectShown(const std::string& name, bool shown) const;
+    std::string ExpectText(const std::string& name, const std::string& text) const;
+    void PrintWidgets() const;
+    void RunFrames(int count);
+    std::vector<std::string> ShownWidgetNames() const;
+    std::string Context() const;
+
+    Runtime& m_runtime;
+    std::ostream& m_out;
+    std::ostream& m_err;
+};
+
+}

@@ -1,0 +1,185 @@
+#include "app/WindowedLoop.h"
+#include "core/Runtime.h"
+#include "core/render/Display.h"
+#include "core/render/Renderer.h"
+#include "core/render/SdlHandles.h"
+#include "core/ui/Widget.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace brimoza {
+
+namespace {
+// Taken while static objects are made, just before main: it leaves out only the dynamic loader's work
+// before that, and is far finer than the process start time in /proc/self/stat (whole clock ticks).
+const auto g_programStart = std::chrono::steady_clock::now();
+
+// Room for the title bar and borders, which are not known before the window exists.
+constexpr int WindowDecoration = 48;
+// How long an undrawn frame waits when the game sets no frame rate, in place of the display's vsync.
+constexpr double UsualRefresh = 1.0 / 60;
+
+struct VideoSession {
+    bool started { SDL_Init(SDL_INIT_VIDEO) == 0 };
+    ~VideoSession()
+    {
+        if (started)
+            SDL_Quit();
+    }
+};
+
+struct Output {
+    WindowPtr window;
+    RendererPtr renderer;
+};
+
+void Report(Runtime& runtime, const std::string& message)
+{
+    runtime.Log().Write(message);
+    std::cerr << message << '\n';
+}
+
+WindowPtr OpenWindow()
+{
+    int height = static_cast<int>(ReferenceHeight);
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h - WindowDecoration < height)
+        height = std::max(usable.h - WindowDecoration, static_cast<int>(ReferenceHeight / 4));
+    int width = static_cast<int>(std::lround(height * ReferenceWidth / ReferenceHeight));
+    return WindowPtr(SDL_CreateWindow("Brimoza", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+}
+
+// Without a graphics card the game draws in software: slower, but the same picture.
+Output OpenOutput(Runtime& runtime)
+{
+    Output output { OpenWindow(), nullptr };
+    if (!output.window)
+        return output;
+    output.renderer.reset(SDL_CreateRenderer(output.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!output.renderer) {
+        Report(runtime, std::string("No accelerated renderer (") + SDL_GetError() + "): drawing in software");
+        output.renderer.reset(SDL_CreateRenderer(output.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    return output;
+}
+
+class PointerFeed {
+public:
+    PointerFeed(Runtime& runtime, const Renderer& renderer, SDL_Renderer* output)
+        : m_runtime(runtime)
+        , m_renderer(renderer)
+        , m_output(output)
+    {
+    }
+
+    // Fingers other than the first one down are ignored until it lifts.
+    void Take(const SDL_TouchFingerEvent& finger)
+    {
+        if (finger.type == SDL_FINGERDOWN && !m_tracking) {
+            m_tracking = true;
+            m_primary = finger.fingerId;
+            m_runtime.pointer.Press(OnReference(finger));
+            return;
+        }
+        if (!m_tracking || finger.fingerId != m_primary)
+            return;
+        m_runtime.pointer.Move(OnReference(finger));
+        if (finger.type == SDL_FINGERUP) {
+            m_runtime.pointer.Release();
+            m_tracking = false;
+        }
+    }
+
+private:
+    // Finger positions come as fractions of the window.
+    Vec2 OnReference(const SDL_TouchFingerEvent& finger) const
+    {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(m_output, &width, &height);
+        return m_renderer.ToReference({ finger.x * width, finger.y * height });
+    }
+
+    Runtime& m_runtime;
+    const Renderer& m_renderer;
+    SDL_Renderer* m_output;
+    bool m_tracking { false };
+    SDL_FingerID m_primary { 0 };
+};
+
+// False once the window is closed.
+bool PollEvents(PointerFeed& pointer, Renderer& renderer)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP)
+            pointer.Take(event.tfinger);
+        // An uncovered or resized window may have lost the frame it showed.
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+            renderer.Invalidate();
+    }
+    return true;
+}
+
+double SecondsBetween(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// A presented frame already waited for the display when vsync is on; an undrawn one did not.
+void WaitForNextFrame(const Clock& clock, Uint64 frameStart, bool presented)
+{
+    double frame = clock.targetFrameRate > 0 ? 1.0 / clock.targetFrameRate : presented ? 0 : UsualRefresh;
+    double left = frame - SecondsBetween(frameStart, SDL_GetPerformanceCounter());
+    if (left > 0)
+        SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+void ReportFirstFrame()
+{
+    if (!std::getenv("BRIMOZA_REPORT_FIRST_FRAME"))
+        return;
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - g_programStart;
+    std::fprintf(stderr, "first frame presented after %.1f ms\n", elapsed.count());
+}
+}
+
+int RunWindowed(Runtime& runtime)
+{
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    VideoSession video;
+    if (!video.started) {
+        Report(runtime, std::string("Cannot start the video system: ") + SDL_GetError());
+        return 1;
+    }
+    Output output = OpenOutput(runtime);
+    if (!output.renderer) {
+        Report(runtime, std::string("Cannot open the game's window: ") + SDL_GetError());
+        return 1;
+    }
+    ApplyScreenAwake();
+    Renderer renderer(output.renderer.get());
+    PointerFeed pointer(runtime, renderer, output.renderer.get());
+    bool firstPresented = false;
+    Uint64 previous = SDL_GetPerformanceCounter();
+    while (PollEvents(pointer, renderer)) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        runtime.RunFrame(SecondsBetween(previous, frameStart));
+        previous = frameStart;
+        bool drawn = renderer.Draw(runtime);
+        if (drawn)
+            SDL_RenderPresent(output.renderer.get());
+        if (drawn && !firstPresented) {
+            firstPresented = true;
+            ReportFirstFrame();
+        }
+        WaitForNextFrame(runtime.clock, frameStart, drawn);
+    }
+    return 0;
+}
+
+}

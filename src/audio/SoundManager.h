@@ -1,0 +1,36 @@
+#pragma once
+// Background music and the four effects, with their two switches kept in the store. Lives in the boot
+// scene and survives every scene change, so the music plays on across them.
+#include "core/Component.h"
+#include "core/audio/AudioSource.h"
+
+namespace brimoza {
+
+class SoundManager : public Component {
+public:
+    Handle<AudioSource> musicSource;
+    Handle<AudioSource> CollectSound;
+    Handle<AudioSource> WallCollisionSound;
+    Handle<AudioSource> BallDeathSound;
+    Handle<AudioSource> ToggleWallSound;
+
+    static constexpr const char* SOUND = "sound";
+    static constexpr const char* MUSIC = "music";
+
+    bool Sound { true };
+
+    static SoundManager* Instance();
+
+    bool SoundState() const;
+    bool MusicState() const;
+    void ToggleMusic();
+    void ToggleSound();
+    void PlayCollectSound();
+    void PlayDeathSound();
+    void PlayWallCollisionSound(float pitch);
+    void PlayToggleWallSound();
+
+    void OnFirstFrame() override;
+};
+
+}

@@ -1,0 +1,118 @@
+#include "core/audio/AudioDevice.h"
+#include "core/DebugLog.h"
+#include "core/Runtime.h"
+#include "core/audio/Synth.h"
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace brimoza {
+
+namespace {
+
+std::string AlcErrorText(ALCdevice* device)
+{
+    const ALCchar* text = alcGetString(device, alcGetError(device));
+    return text ? text : "unknown error";
+}
+
+// Which outputs OpenAL was told to try, since that is most often why it found none.
+std::string DriverChoice()
+{
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    return drivers ? std::string("ALSOFT_DRIVERS=") + drivers : std::string("ALSOFT_DRIVERS not set");
+}
+
+}
+
+AudioDevice::AudioDevice(DebugLog& log)
+    : m_log(log)
+{
+    Open();
+}
+
+void AudioDevice::Open()
+{
+    m_device = alcOpenDevice(nullptr);
+    if (!m_device) {
+        m_log.Write("Audio: no sound device (OpenAL opened no output: " + AlcErrorText(nullptr) + ", " + DriverChoice()
+            + "); playing silently");
+        return;
+    }
+    m_context = alcCreateContext(m_device, nullptr);
+    if (m_context && alcMakeContextCurrent(m_context))
+        return;
+    m_log.Write("Audio: no sound device (OpenAL could not start its output: " + AlcErrorText(m_device) + "); playing silently");
+    if (m_context)
+        alcDestroyContext(m_context);
+    m_context = nullptr;
+    alcCloseDevice(m_device);
+    m_device = nullptr;
+}
+
+AudioDevice::~AudioDevice()
+{
+    if (!m_context)
+        return;
+    // No source is left: each one keeps the device that made it alive, so buffers go after them.
+    for (auto& [clip, buffer] : m_buffers)
+        if (buffer)
+            alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(m_context);
+    alcCloseDevice(m_device);
+}
+
+ALuint AudioDevice::Buffer(const std::string& clip)
+{
+    if (!HasSound())
+        return 0;
+    auto found = m_buffers.find(clip);
+    if (found == m_buffers.end())
+        found = m_buffers.emplace(clip, MakeBuffer(clip)).first;
+    return found->second;
+}
+
+ALuint AudioDevice::MakeBuffer(const std::string& clip)
+{
+    std::vector<std::int16_t> samples = synth::Render(clip);
+    if (samples.empty())
+        return 0;
+    // An error left over from an earlier call is not this clip's.
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+        synth::SampleRate);
+    if (FailedWhile("loading the clip '" + clip + "', which plays silently")) {
+        if (alIsBuffer(buffer))
+            alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    return buffer;
+}
+
+bool AudioDevice::FailedWhile(const std::string& doing)
+{
+    ALenum error = alGetError();
+    if (error == AL_NO_ERROR)
+        return false;
+    const ALchar* text = alGetString(error);
+    m_log.Write("Audio: OpenAL error (" + std::string(text ? text : "unknown error") + ") " + doing);
+    return true;
+}
+
+AudioDevice& Runtime::Audio()
+{
+    if (!m_audio) {
+        // Headless nobody listens: OpenAL's null output keeps the real sound path and its timing
+        // without probing for sound servers, which takes tens of milliseconds and fills standard
+        // error with driver complaints. An output chosen in the environment still wins.
+        if (m_config.headless)
+            setenv("ALSOFT_DRIVERS", "null", 0);
+        m_audio = std::make_shared<AudioDevice>(m_log);
+    }
+    return *m_audio;
+}
+
+}

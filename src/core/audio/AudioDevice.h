@@ -1,0 +1,43 @@
+#pragma once
+// The sound output: OpenAL Soft's default device with one context, and the clips made for it. A
+// machine without a usable device is normal (no sound card, no driver OpenAL can use): the device
+// then stays silent, says so once in the log, and every source keeps the same timing without making
+// a sound.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace brimoza {
+
+class DebugLog;
+
+class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
+public:
+    explicit AudioDevice(DebugLog& log);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool HasSound() const { return m_context != nullptr; }
+
+    // The clip's OpenAL buffer, synthesized the first time it is asked for; 0 on a silent device, for
+    // a name that is no clip, or when OpenAL refused the samples (that is logged).
+    ALuint Buffer(const std::string& clip);
+
+    // Whether OpenAL reported an error since the last look; when it did, logs it with what was being
+    // done, e.g. "playing 'wall' on 'Ball'".
+    bool FailedWhile(const std::string& doing);
+
+private:
+    void Open();
+    ALuint MakeBuffer(const std::string& clip);
+
+    DebugLog& m_log;
+    ALCdevice* m_device { nullptr };
+    ALCcontext* m_context { nullptr };
+    std::map<std::string, ALuint> m_buffers;
+};
+
+}

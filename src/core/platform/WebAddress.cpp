@@ -1,0 +1,92 @@
+#include "core/platform/WebAddress.h"
+#include "core/Runtime.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace brimoza {
+
+namespace {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size()
+        && std::equal(prefix.begin(), prefix.end(), text.begin(),
+            [](char expected, char given) { return std::tolower(static_cast<unsigned char>(given)) == expected; });
+}
+
+bool IsBlankOrControl(char c)
+{
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f;
+}
+
+bool IsWebAddress(std::string_view url)
+{
+    std::size_t schemeLength = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    return schemeLength > 0 && url.size() > schemeLength && std::none_of(url.begin(), url.end(), IsBlankOrControl);
+}
+
+// A refused address may hold anything; control characters must not break the log into lines.
+std::string Printable(std::string_view url)
+{
+    std::string shown;
+    for (char c : url) {
+        if (IsBlankOrControl(c) && c != ' ') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+void Report(const std::string& line)
+{
+    if (Runtime::Exists())
+        World().Log().Write(line);
+    else
+        std::cerr << line << '\n';
+}
+
+bool StartBrowser(const std::string& url)
+{
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = { program.data(), argument.data(), nullptr };
+    pid_t child = 0;
+    int failed = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
+    if (failed != 0) {
+        Report("Cannot open " + url + ": xdg-open did not start (" + std::strerror(failed) + ")");
+        return false;
+    }
+    // xdg-open hands the address to the browser and quits; reaping it off the game's thread keeps
+    // it from lingering as a zombie without ever blocking a frame.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    return true;
+}
+}
+
+bool OpenWebAddress(const std::string& url)
+{
+    if (!IsWebAddress(url)) {
+        Report("Refused to open " + Printable(url) + ": only http and https addresses are opened");
+        return false;
+    }
+    if (Runtime::Exists())
+        World().Log().Write("Open web address: " + url);
+    if (Runtime::Exists() && World().Config().headless)
+        return true;
+    return StartBrowser(url);
+}
+
+}

@@ -1,0 +1,264 @@
+#include "core/render/Renderer.h"
+#include "core/Runtime.h"
+#include "core/render/Camera.h"
+#include "core/ui/Button.h"
+#include "core/ui/DrawOrder.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brimoza {
+
+namespace {
+// A button that cannot be pressed shows greyed and see-through.
+constexpr float DimmedShade = 0.78f;
+constexpr float DimmedAlpha = 0.5f;
+// A widget this faded draws nothing, so an overlay at rest costs no blending.
+constexpr float InvisibleAlpha = 1 / 512.0f;
+
+Uint8 Byte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(Colour colour) { return { Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a) }; }
+
+// How a widget's unit square lands on the output: centre, and its axes scaled and turned.
+struct Placement {
+    Vec2 centre;
+    Vec2 xAxis;   // output pixels per unit along the sprite's x
+    Vec2 yAxis;   // output pixels per unit along the sprite's y (up)
+
+    static Placement Of(Vec2 centre, Vec2 size, float rotation, const Letterbox& letterbox)
+    {
+        float radians = rotation * std::numbers::pi_v<float> / 180;
+        float c = std::cos(radians), s = std::sin(radians);
+        float w = size.x * letterbox.scale, h = size.y * letterbox.scale;
+        // Counter-clockwise on a screen whose y points down.
+        return { letterbox.ToOutput(centre), { c * w, -s * w }, { -s * h, -c * h } };
+    }
+    Vec2 PixelsPerUnit() const { return { xAxis.Length(), yAxis.Length() }; }
+    bool IsUpright() const { return std::fabs(xAxis.y) < 1e-3f && std::fabs(yAxis.x) < 1e-3f; }
+    SDL_FPoint Map(Vec2 unit) const
+    {
+        return { centre.x + xAxis.x * unit.x + yAxis.x * unit.y, centre.y + xAxis.y * unit.x + yAxis.y * unit.y };
+    }
+};
+
+void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placement)
+{
+    for (const Box& box : mesh.boxes) {
+        SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
+        SDL_FRect rect { std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y) };
+        SDL_RenderFillRectF(target, &rect);
+    }
+}
+
+void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, SDL_Color colour, std::vector<SDL_Vertex>& vertices)
+{
+    if (colour.a == 0)
+        return;
+    // Opaque shapes skip blending, which the software renderer does at a real cost.
+    SDL_SetRenderDrawBlendMode(target, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target, colour.r, colour.g, colour.b, colour.a);
+    DrawBoxes(target, mesh, placement);
+    vertices.clear();
+    for (Vec2 point : mesh.points)
+        vertices.push_back({ placement.Map(point), colour, {} });
+    if (!mesh.indices.empty())
+        SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
+            static_cast<int>(mesh.indices.size()));
+}
+
+const std::vector<Shape>& PlainRectangle()
+{
+    static const std::vector<Shape> shapes { Shape {} };
+    return shapes;
+}
+
+Colour Tint(const Image& image)
+{
+    Colour tint = image.colour.WithAlpha(image.EffectiveAlpha());
+    if (const auto* button = dynamic_cast<const Button*>(&image); button && !button->interactable)
+        tint = { tint.r * DimmedShade, tint.g * DimmedShade, tint.b * DimmedShade, tint.a * DimmedAlpha };
+    return tint;
+}
+}
+
+Renderer::Renderer(SDL_Renderer* target)
+    : m_target(target)
+{
+}
+
+Letterbox Renderer::CurrentLetterbox() const
+{
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_target, &width, &height);
+    return Letterbox::Fit(width, height);
+}
+
+Vec2 Renderer::ToReference(Vec2 outputPixel) const { return CurrentLetterbox().ToReference(outputPixel); }
+
+bool Renderer::Draw(Runtime& runtime)
+{
+    if (runtime.Id() != m_runtimeId || !m_text) {
+        m_runtimeId = runtime.Id();
+        m_text = std::make_unique<TextCache>(m_target, runtime.AssetPath("fonts/DejaVuSans.ttf"), runtime.Log());
+        m_haveDrawn = false;
+    }
+    Letterbox letterbox = CurrentLetterbox();
+    Collect(runtime);
+    if (m_haveDrawn && letterbox == m_drawnLetterbox && background == m_drawnBackground && m_items == m_drawnItems)
+        return false;
+    DrawBackground(letterbox);
+    for (const Item& item : m_items) {
+        if (item.label)
+            DrawLabel(item, letterbox);
+        else
+            DrawImage(item, letterbox);
+    }
+    m_text->ForgetUnused();
+    std::swap(m_items, m_drawnItems);
+    m_haveDrawn = true;
+    m_drawnLetterbox = letterbox;
+    m_drawnBackground = background;
+    return true;
+}
+
+Renderer::Item& Renderer::NextItem(const Entity& owner, Vec2 size, Colour colour)
+{
+    return NextItem(owner.WorldPosition().XY(), owner.WorldScale(), owner.WorldRotation(), size, colour);
+}
+
+Renderer::Item& Renderer::NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2 size, Colour colour)
+{
+    if (m_itemCount == m_items.size())
+        m_items.emplace_back();
+    Item& item = m_items[m_itemCount++];
+    item.centre = centre;
+    item.scale = scale;
+    item.rotation = rotation;
+    item.size = size;
+    item.colour = colour;
+    return item;
+}
+
+// The level's world lies under every canvas. Its sprites are mapped through the main camera onto the
+// reference screen and then drawn like images, so a moving sprite also counts as a change of frame.
+void Renderer::CollectWorld(const Runtime& runtime)
+{
+    const Camera* camera = MainCamera(runtime);
+    if (!camera)
+        return;
+    CollectWorldSprites(runtime, m_world);
+    float pixels = camera->PixelsPerUnit();
+    for (const WorldSprite& sprite : m_world) {
+        if (sprite.colour.a < InvisibleAlpha)
+            continue;
+        Item& item = NextItem(camera->WorldToScreen(sprite.centre), { 1, 1 }, sprite.rotation, sprite.size * pixels, sprite.colour);
+        item.label = nullptr;
+        item.sprite = sprite.sprite;
+        item.fill = Image::Fill::None;
+        item.fillAmount = 1;
+        item.text.clear();
+    }
+}
+
+void Renderer::Collect(Runtime& runtime)
+{
+    m_itemCount = 0;
+    CollectWorld(runtime);
+    ForEachInDrawOrder(runtime, [&](Entity& entity) {
+        for (const auto& component : entity.Components()) {
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                Colour tint = Tint(*image);
+                if (tint.a < InvisibleAlpha)
+                    continue;
+                Item& item = NextItem(entity, { image->width, image->height }, tint);
+                item.label = nullptr;
+                item.sprite = image->sprite;
+                item.fill = image->fill;
+                item.fillAmount = image->fillAmount;
+                item.text.clear();
+            } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+                float alpha = label->EffectiveAlpha();
+                if (label->text.empty() || alpha < InvisibleAlpha)
+                    continue;
+                Item& item = NextItem(entity, { label->width, label->height }, label->colour.WithAlpha(alpha));
+                item.label = label;
+                item.sprite.reset();
+                item.text = label->text;
+                item.fontSize = label->fontSize;
+                item.align = label->align;
+                item.bold = label->bold;
+            }
+        }
+    });
+    m_items.resize(m_itemCount);
+}
+
+void Renderer::DrawBackground(const Letterbox& letterbox)
+{
+    SDL_Rect canvas { static_cast<int>(letterbox.offset.x), static_cast<int>(letterbox.offset.y),
+        static_cast<int>(std::lround(ReferenceWidth * letterbox.scale)), static_cast<int>(std::lround(ReferenceHeight * letterbox.scale)) };
+    SDL_RenderSetClipRect(m_target, nullptr);
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+    if (canvas.x > 0 || canvas.y > 0) {
+        SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
+        SDL_RenderClear(m_target);
+    }
+    SDL_Color colour = ToSdl(background);
+    SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
+    SDL_RenderFillRect(m_target, &canvas);
+    // Nothing a widget draws past the reference screen's edge may spill into the bars.
+    SDL_RenderSetClipRect(m_target, &canvas);
+}
+
+void Renderer::DrawImage(const Item& item, const Letterbox& letterbox)
+{
+    Placement placement = Placement::Of(item.centre, { item.size.x * item.scale.x, item.size.y * item.scale.y }, item.rotation, letterbox);
+    const std::vector<Shape>& shapes = item.sprite ? item.sprite->shapes : PlainRectangle();
+    for (const Shape& shape : shapes) {
+        m_shape.Clear();
+        AppendShape(shape, placement.PixelsPerUnit(), m_shape);
+        ClipToFill(m_shape, item.fill, item.fillAmount, m_clipped);
+        if (!placement.IsUpright())
+            m_clipped.TurnBoxesIntoTriangles();
+        Colour colour { shape.colour.r * item.colour.r, shape.colour.g * item.colour.g, shape.colour.b * item.colour.b, shape.colour.a * item.colour.a };
+        DrawMesh(m_target, m_clipped, placement, ToSdl(colour), m_vertices);
+    }
+}
+
+void Renderer::DrawLabel(const Item& item, const Letterbox& letterbox)
+{
+    SDL_Color colour = ToSdl(item.colour);
+    // Rasterised at the canvas scale only: a label growing with a pop animation stretches its texture
+    // rather than rasterising every frame.
+    TextCache::Look look { .text = item.text,
+        .pointSize = std::max(1, static_cast<int>(std::lround(item.fontSize * letterbox.scale))),
+        .wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * letterbox.scale))),
+        .align = item.align,
+        .bold = item.bold,
+        .red = colour.r,
+        .green = colour.g,
+        .blue = colour.b };
+    TextCache::Text text = m_text->Find(item.label, look);
+    if (!text.texture)
+        return;
+    Vec2 centre = letterbox.ToOutput(item.centre);
+    float boxWidth = item.size.x * item.scale.x * letterbox.scale;
+    float width = text.width * item.scale.x, height = text.height * item.scale.y;
+    float left = centre.x - width / 2;
+    if (item.align == Label::Align::Left)
+        left = centre.x - boxWidth / 2;
+    else if (item.align == Label::Align::Right)
+        left = centre.x + boxWidth / 2 - width;
+    // Whole pixels keep the glyphs as sharp as they were rasterised.
+    SDL_FRect destination { std::round(left), std::round(centre.y - height / 2), width, height };
+    SDL_SetTextureAlphaMod(text.texture, colour.a);
+    if (item.rotation == 0) {
+        SDL_RenderCopyF(m_target, text.texture, nullptr, &destination);
+        return;
+    }
+    SDL_FPoint pivot { centre.x - destination.x, centre.y - destination.y };
+    SDL_RenderCopyExF(m_target, text.texture, nullptr, &destination, -item.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+}

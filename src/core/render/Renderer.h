@@ -1,0 +1,90 @@
+#pragma once
+// Draws a frame of the runtime: the background, the level's world through its main camera, then every
+// shown widget of every shown canvas in draw order, laid out on the reference screen and letterboxed
+// onto the output.
+//
+// A frame that would look exactly like the last one drawn is not drawn again: an idle menu then costs
+// a walk over its widgets instead of a full redraw, which the software renderer cannot do cheaply
+// (filling 540x960 pixels once takes it over half a millisecond).
+#include "core/Colour.h"
+#include "core/render/Letterbox.h"
+#include "core/render/ShapeMesh.h"
+#include "core/render/SpriteRenderer.h"
+#include "core/render/TextCache.h"
+#include "core/ui/Image.h"
+#include "core/ui/Label.h"
+#include <SDL.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+class Runtime;
+class Entity;
+
+// The game's night blue, under everything the canvases draw.
+inline constexpr Colour DefaultBackground = Colour::FromBytes(24, 28, 58);
+
+class Renderer {
+public:
+    // Draws through `target`, which must outlive this renderer.
+    explicit Renderer(SDL_Renderer* target);
+
+    Colour background { DefaultBackground };
+
+    // Draws the frame without presenting it, unless it would look like the last one drawn: then it
+    // draws nothing and returns false, and the output still shows that frame.
+    bool Draw(Runtime& runtime);
+    // The output lost its pixels (a window uncovered, a back buffer swapped): draw the next frame.
+    void Invalidate() { m_haveDrawn = false; }
+
+    // Where an output pixel (a mouse or finger position) lies on the reference screen.
+    Vec2 ToReference(Vec2 outputPixel) const;
+    Letterbox CurrentLetterbox() const;
+
+private:
+    // What one widget puts on the screen, in reference pixels: its size before its object's scale.
+    struct Item {
+        const Label* label { nullptr };   // none: an image
+        Sprite sprite {};
+        Vec2 centre {};
+        Vec2 scale {};
+        float rotation { 0 };
+        Vec2 size {};
+        Colour colour {};   // with the widget's effective alpha, and dimmed for a button that cannot be pressed
+        Image::Fill fill { Image::Fill::None };
+        float fillAmount { 1 };
+        std::string text {};
+        int fontSize { 0 };
+        Label::Align align { Label::Align::Centre };
+        bool bold { false };
+        bool operator==(const Item&) const = default;
+    };
+
+    void Collect(Runtime& runtime);
+    void CollectWorld(const Runtime& runtime);
+    Item& NextItem(const Entity& owner, Vec2 size, Colour colour);
+    Item& NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2 size, Colour colour);
+    void DrawBackground(const Letterbox& letterbox);
+    void DrawImage(const Item& item, const Letterbox& letterbox);
+    void DrawLabel(const Item& item, const Letterbox& letterbox);
+
+    SDL_Renderer* m_target;
+    std::uint64_t m_runtimeId { 0 };
+    std::unique_ptr<TextCache> m_text;
+    // Items are reused from frame to frame so that a steady frame allocates nothing.
+    std::vector<Item> m_items;
+    std::size_t m_itemCount { 0 };
+    std::vector<Item> m_drawnItems;
+    std::vector<WorldSprite> m_world;
+    bool m_haveDrawn { false };
+    Letterbox m_drawnLetterbox;
+    Colour m_drawnBackground;
+    Mesh m_shape;
+    Mesh m_clipped;
+    std::vector<SDL_Vertex> m_vertices;
+};
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The game's built-in sprite art: flat white shapes that the widget's colour tints. Parts meant to
+// read lighter or darker carry grey or a partial alpha.
+#include "core/render/Sprite.h"
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+// The shared sprite of that name. An unknown name is logged and drawn as a plain rectangle.
+Sprite SpriteNamed(const std::string& name);
+
+std::vector<std::string> BuiltInSpriteNames();
+
+}

@@ -1,0 +1,50 @@
+#include "core/render/SpriteRenderer.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
+#include "core/render/ParticleEffect.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brimoza {
+
+WorldRect SpriteRenderer::Bounds() const
+{
+    const Entity& owner = Owner();
+    Vec2 scale = owner.WorldScale();
+    float radians = owner.WorldRotation() * std::numbers::pi_v<float> / 180;
+    float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    float width = std::fabs(size.x * scale.x), height = std::fabs(size.y * scale.y);
+    Vec2 half { (c * width + s * height) / 2, (s * width + c * height) / 2 };
+    Vec2 centre = owner.WorldPosition().XY();
+    return { centre - half, centre + half };
+}
+
+bool SpriteRenderer::IsVisibleToCamera() const { return SeenBy(MainCamera(Owner().World())); }
+
+bool SpriteRenderer::SeenBy(const Camera* camera) const
+{
+    const Entity& owner = Owner();
+    return camera && visible && !owner.IsDestroyed() && owner.IsShown() && camera->Sees(Bounds());
+}
+
+void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
+{
+    out.clear();
+    for (const auto& entity : runtime.Entities()) {
+        if (entity->IsDestroyed() || !entity->IsShown())
+            continue;
+        for (const auto& component : entity->Components()) {
+            if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get()); renderer && renderer->visible) {
+                Vec2 scale = entity->WorldScale();
+                out.push_back({ renderer->sprite, renderer->colour, entity->WorldPosition().XY(),
+                    { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order });
+            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
+                effect->AppendSprites(out);
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const WorldSprite& a, const WorldSprite& b) { return a.order < b.order; });
+}
+
+}

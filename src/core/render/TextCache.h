@@ -1,0 +1,66 @@
+#pragma once
+// Label text, rasterised once into a texture per label and drawn from it every frame. A label's
+// texture is made again only when its text, size, style, colour or wrap width changes; fades are
+// applied when drawing. An idle screen rasterises no text at all.
+#include "core/render/SdlHandles.h"
+#include "core/ui/Label.h"
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace brimoza {
+
+class DebugLog;
+
+class TextCache {
+public:
+    struct Look {
+        std::string text;
+        int pointSize { 0 };   // output pixels
+        int wrapWidth { 0 };   // output pixels; 0 breaks lines only at line breaks
+        Label::Align align { Label::Align::Centre };
+        bool bold { false };
+        // The colour is rasterised in: tinting a texture while drawing is several times slower in the
+        // software renderer than a plain copy.
+        Uint8 red { 255 }, green { 255 }, blue { 255 };
+        bool operator==(const Look&) const = default;
+    };
+    struct Text {
+        SDL_Texture* texture { nullptr };
+        int width { 0 };
+        int height { 0 };
+    };
+
+    TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, DebugLog& log);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The text of `owner` (a label) as it looks now; no texture when the font cannot be had.
+    Text Find(const void* owner, const Look& look);
+    // Frees the textures of owners that were not looked up since the last call.
+    void ForgetUnused();
+
+private:
+    struct Entry {
+        Look look {};
+        TexturePtr texture {};
+        Text text {};
+        bool used { true };
+    };
+
+    TTF_Font* Font(int pointSize, bool bold);
+    void Report(const std::string& message);
+    Entry Rasterise(const Look& look);
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_fontFile;
+    DebugLog& m_log;
+    bool m_ttfReady { false };
+    bool m_fontBroken { false };
+    std::map<std::pair<int, bool>, FontPtr> m_fonts;
+    std::map<const void*, Entry> m_entries;
+};
+
+}

@@ -1,0 +1,110 @@
+#include "flow/GameManager.h"
+#include "ads/AdsManager.h"
+#include "core/Instance.h"
+#include "core/platform/Network.h"
+#include "core/render/Display.h"
+#include "flow/LoadingPanel.h"
+#include "i18n/LanguageManager.h"
+#include "menu/HintsPanel.h"
+#include "menu/MainMenu.h"
+
+namespace brimoza {
+
+GameManager* GameManager::Instance() { return FindInstance<GameManager>(); }
+
+bool GameManager::IsTutorial() const { return World().Store().GetInt(ISTUTORIAL, 1) == 1; }
+
+void GameManager::IsTutorial(bool value) { World().Store().SetInt(ISTUTORIAL, value ? 1 : 2); }
+
+int GameManager::CurrentSceneIndex() const { return World().ActiveScene(); }
+
+int GameManager::MaxSceneIndex() const { return World().SceneCount(); }
+
+bool GameManager::IsInternetConnected() const { return IsNetworkReachable(); }
+
+void GameManager::OnFirstFrame()
+{
+    World().KeepAlive(Owner());
+    if (Entity* canvas = StaticCanvas.Get())
+        World().KeepAlive(*canvas);
+    Handle<GameManager> self = HandleTo(*this);
+    auto callback = [self] {
+        if (GameManager* manager = self.Get())
+            manager->OnAdsInitialized();
+    };
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->Initialize(callback);
+    else
+        callback();
+}
+
+void GameManager::OnAdsInitialized()
+{
+    if (LanguageManager* language = LanguageManager::Instance())
+        language->Init();
+    CurrentScene = MainMenuScene;
+    World().clock.targetFrameRate = 60;
+    KeepScreenAwake(true);
+    if (HintsPanel* hints = HintsPanel::Instance())
+        hints->Initialize();
+    LoadScene(MainMenuScene, false);
+}
+
+void GameManager::LoadScene(int buildIndex, bool showInterstitial)
+{
+    // Two scene changes side by side would race over the overlay and the scenes: the later one is
+    // dropped.
+    if (m_changingScene) {
+        World().Log().Write("Scene change to " + std::to_string(buildIndex) + " ignored: another scene change is running");
+        return;
+    }
+    if (buildIndex < 0 || buildIndex >= MaxSceneIndex()) {
+        World().Log().Write("Scene change to " + std::to_string(buildIndex) + " ignored: the build has scenes 0 to "
+            + std::to_string(MaxSceneIndex() - 1));
+        return;
+    }
+    ShowInterstitial = showInterstitial && buildIndex > 2 && buildIndex % 2 == 0;
+    m_changingScene = true;
+    StartRoutine(LoadSceneWithDelay(buildIndex));
+}
+
+void GameManager::LoadSceneWithoutLoading(int index)
+{
+    CurrentScene = index;
+    World().LoadScene(index);
+}
+
+Routine GameManager::LoadSceneWithDelay(int buildIndex)
+{
+    World().clock.timeScale = 1;
+    if (LoadingPanel* overlay = LoadingPanel::Instance())
+        overlay->Open();
+    co_await RealSeconds(1);
+
+    AdsManager* ads = AdsManager::Instance();
+    if (ads)
+        ads->isInterstitialClosed = false;
+    auto passThrough = World().LoadSceneInBackground(MaxSceneIndex() - 1);
+    co_await Until([passThrough] { return passThrough->done; });
+
+    if (ShowInterstitial) {
+        co_await Until([] {
+            AdsManager* live = AdsManager::Instance();
+            return !live || live->isInterstitialClosed;
+        });
+        ShowInterstitial = false;
+    }
+
+    auto target = World().LoadSceneInBackground(buildIndex);
+    co_await Until([target] { return target->done; });
+
+    if (LoadingPanel* overlay = LoadingPanel::Instance())
+        overlay->Close();
+    m_changingScene = false;
+    if (World().ActiveScene() == MainMenuScene) {
+        if (MainMenu* menu = MainMenu::Instance())
+            menu->StartMenu();
+    }
+}
+
+}

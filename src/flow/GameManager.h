@@ -1,0 +1,48 @@
+#pragma once
+// The one controller that lives for the whole run. It boots the game, owns the scene order and runs
+// every scene change behind the loading overlay, crossing the pass-through scene where an
+// interstitial may show, and carries the flags that take the chosen mode from the menu into a level
+// and from one level to the next.
+#include "core/Component.h"
+#include "core/Entity.h"
+
+namespace brimoza {
+
+class GameManager : public Component {
+public:
+    Handle<Entity> StaticCanvas;
+    bool UseHint { false };
+    bool SpeedRun { false };
+    float SpeedRunTimer { 0 };
+    bool UseInvisibleTrigger { true };
+    bool ShowInterstitial { false };
+    int TotalStars { 0 };
+
+    static constexpr const char* ISTUTORIAL = "isTutorial";
+    static constexpr int MainMenuScene = 1;
+    static constexpr int FirstLevelScene = 2;
+
+    static GameManager* Instance();
+
+    // True until the player has passed the tutorial; a missing key reads as true.
+    bool IsTutorial() const;
+    void IsTutorial(bool value);
+    int CurrentSceneIndex() const;
+
+    void LoadScene(int buildIndex, bool showInterstitial);
+    void LoadSceneWithoutLoading(int index);
+    int MaxSceneIndex() const;
+    bool IsInternetConnected() const;
+    bool IsChangingScene() const { return m_changingScene; }
+
+    void OnFirstFrame() override;
+
+private:
+    void OnAdsInitialized();
+    Routine LoadSceneWithDelay(int buildIndex);
+
+    int CurrentScene { 0 };
+    bool m_changingScene { false };
+};
+
+}

@@ -1,0 +1,54 @@
+#include "flow/LoadingPanel.h"
+#include "core/Instance.h"
+#include <algorithm>
+
+namespace brimoza {
+
+LoadingPanel* LoadingPanel::Instance() { return FindInstance<LoadingPanel>(); }
+
+void LoadingPanel::Fire(const char* trigger)
+{
+    if (Animator* overlay = animator.Get())
+        overlay->Fire(trigger);
+}
+
+void LoadingPanel::Open()
+{
+    if (Entity* spinner = RotatingImage.Get())
+        spinner->Show();
+    Fire("Open");
+    if (Image* fill = loadingImageFilled.Get())
+        fill->fillAmount = 0;
+}
+
+void LoadingPanel::Close() { Fire("Close"); }
+
+void LoadingPanel::OpenAndClose(Handle<Entity> OpenPanel, Handle<Entity> ClosePanel)
+{
+    if (Entity* spinner = RotatingImage.Get())
+        spinner->Hide();
+    StartRoutine(OpenAndCloseRoutine(OpenPanel, ClosePanel));
+}
+
+// Real-time waits: the overlay also works while a level is paused at time scale 0.
+Routine LoadingPanel::OpenAndCloseRoutine(Handle<Entity> OpenPanel, Handle<Entity> ClosePanel)
+{
+    Fire("Open");
+    co_await RealSeconds(CoverSeconds);
+    if (Entity* old = ClosePanel.Get())
+        old->Hide();
+    Fire("Close");
+    co_await RealSeconds(RevealSeconds);
+    if (Entity* fresh = OpenPanel.Get())
+        fresh->Show();
+}
+
+void LoadingPanel::OnFrame()
+{
+    Image* fill = loadingImageFilled.Get();
+    Entity* spinner = RotatingImage.Get();
+    if (fill && spinner && spinner->IsShown())
+        fill->fillAmount = std::min(1.0f, fill->fillAmount + static_cast<float>(World().clock.realDelta / FillSeconds));
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace brimoza {
+
+enum class Language { English = 0, Russian = 1 };
+
+// Text keys; the numbers are what scenes and the text table hold.
+enum class EnglishText {
+    Brimoza, ChangeBall, SpeedRun, SelectLevel, Guides, Help, Speed, UnlockWith, LightBall, CricketBall,
+    TennisBall, Meteorite, HappyFace, AngryFace, Settings, SignOut, Connect, About, PrivacyPolicy, Tutorial,
+    Leaderboard, Name, LevelsCompleted, TimeTaken, Rank, LeaderboardInfoText, Offline, World, Yes, No,
+    OK, Level, GamePaused, CongratsYouCompletedAllLevels, LevelFailed, SkipByVideo, SpeedRunCompleted,
+    VideoNotAvailable, CongratsYouUnlockedSomething, SomethingWentWrong, SpeedRunFailed, Star,
+    LevelFailedTutorial, LevelPassedTutorial, WorldComingSoon, AboutSpeedRun, InterstitialAdsRemoved,
+    AdsNotRemoved, LoginCancelled, DataSyncedSuccess, ConnectToInternet,
+};
+
+inline constexpr int EnglishTextCount = 51;
+
+inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
+    "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
+    "CricketBall", "TennisBall", "Meteorite", "HappyFace", "AngryFace", "Settings", "SignOut", "Connect", "About",
+    "PrivacyPolicy", "Tutorial", "Leaderboard", "Name", "LevelsCompleted", "TimeTaken", "Rank",
+    "LeaderboardInfoText", "Offline", "World", "Yes", "No", "OK", "Level", "GamePaused",
+    "CongratsYouCompletedAllLevels", "LevelFailed", "SkipByVideo", "SpeedRunCompleted", "VideoNotAvailable",
+    "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
+    "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
+    "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet",
+};
+
+inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };
+
+inline std::string_view NameOf(EnglishText key) { return EnglishTextNames[static_cast<int>(key)]; }
+
+inline std::optional<EnglishText> EnglishTextNamed(std::string_view name)
+{
+    for (int i = 0; i < EnglishTextCount; ++i)
+        if (EnglishTextNames[i] == name)
+            return static_cast<EnglishText>(i);
+    return std::nullopt;
+}
+
+}

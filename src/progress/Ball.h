@@ -1,0 +1,24 @@
+#pragma once
+#include "progress/JsonRecord.h"
+
+namespace brimoza {
+
+// One owned ball skin.
+class Ball {
+public:
+    int id { 0 };
+
+    Ball() = default;
+    explicit Ball(int ballId)
+        : id(ballId)
+    {
+    }
+
+    int Id() const { return id; }
+    void Id(int value);   // stores the player record at once
+
+    Json ToJson() const;
+    static Ball FromJson(const Json& object);
+};
+
+}

@@ -1,0 +1,106 @@
+#include "progress/DataSaver.h"
+#include "core/Runtime.h"
+
+namespace brimoza {
+
+namespace {
+// The records belong to one run of the game: a new runtime (a new run in tests and tools) loads
+// them afresh from its own store.
+template <class Record>
+struct Held {
+    std::optional<Record> record;
+    std::uint64_t runtime { 0 };
+
+    Record* Get()
+    {
+        if (runtime != World().Id())
+            record.reset();
+        return record ? &*record : nullptr;
+    }
+    Record& Hold(Record fresh)
+    {
+        runtime = World().Id();
+        record = std::move(fresh);
+        return *record;
+    }
+};
+
+Held<PlayerData> g_playerData;
+Held<OfflineLeaderboard> g_offlineLeaderboard;
+}
+
+template <class Record>
+void DataSaver::SaveClass(const Record& record, const std::string& key)
+{
+    World().Store().SetString(key, record.ToJson().dump());
+}
+
+template <class Record>
+std::optional<Record> DataSaver::LoadClass(const std::string& key)
+{
+    std::string text = World().Store().GetString(key, "");
+    if (text.empty())
+        return std::nullopt;
+    return Record::FromJson(ParseRecordText(text));
+}
+
+void DataSaver::KeepUnreadable(const std::string& key, const std::string& reason)
+{
+    KeyValueStore& store = World().Store();
+    std::string keptKey = key + ".unreadable";
+    for (int copy = 2; store.HasKey(keptKey); ++copy)
+        keptKey = key + ".unreadable." + std::to_string(copy);
+    store.SetString(keptKey, store.GetString(key, ""));
+    World().Log().Write("Stored " + key + " does not read back (" + reason + "); kept its text under \"" + keptKey
+        + "\" and started afresh");
+}
+
+PlayerData& DataSaver::PlayerData()
+{
+    if (auto* held = g_playerData.Get())
+        return *held;
+    try {
+        if (auto stored = LoadClass<class PlayerData>(PLAYER_DATA))
+            return g_playerData.Hold(std::move(*stored));
+    } catch (const UnreadableRecord& error) {
+        KeepUnreadable(PLAYER_DATA, error.what());
+    }
+    class PlayerData& fresh = g_playerData.Hold({ .CB = 0, .AR = false, .Hints = 3, .LevelsProperty = {}, .Balls = {} });
+    fresh.AddLevel(Level(1));
+    fresh.AddBall(Ball(0));
+    return fresh;
+}
+
+OfflineLeaderboard& DataSaver::OfflineLeaderboard()
+{
+    if (auto* held = g_offlineLeaderboard.Get())
+        return *held;
+    try {
+        if (auto stored = LoadClass<class OfflineLeaderboard>(OFFLINE_LEADERBOARD))
+            return g_offlineLeaderboard.Hold(std::move(*stored));
+    } catch (const UnreadableRecord& error) {
+        KeepUnreadable(OFFLINE_LEADERBOARD, error.what());
+    }
+    class OfflineLeaderboard& fresh = g_offlineLeaderboard.Hold({});
+    SaveClass(fresh, OFFLINE_LEADERBOARD);
+    return fresh;
+}
+
+bool DataSaver::HasOldData()
+{
+    try {
+        return LoadClass<class PlayerData>(PLAYER_DATA).has_value();
+    } catch (const UnreadableRecord&) {
+        return false;
+    }
+}
+
+void DataSaver::OnPlayerDataValueChanged()
+{
+    if (auto* held = g_playerData.Get())
+        SaveClass(*held, PLAYER_DATA);
+}
+
+void DataSaver::OnOfflineLeaderboardValueChanged() { SaveClass(OfflineLeaderboard(), OFFLINE_LEADERBOARD); }
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The gateway to the two stored records. Each is loaded on first use and kept for the rest of the
+// run; callers change it in place and then report the change, which writes the record whole.
+// A stored record that does not read back is never overwritten silently: its text is kept under a
+// key of its own before a fresh record takes its place.
+#include "progress/OfflineLeaderboard.h"
+#include "progress/PlayerData.h"
+#include <optional>
+#include <string>
+
+namespace brimoza {
+
+class DataSaver {
+public:
+    DataSaver() = delete;
+
+    static class PlayerData& PlayerData();
+    static class OfflineLeaderboard& OfflineLeaderboard();
+    static bool HasOldData();
+    static void OnPlayerDataValueChanged();
+    static void OnOfflineLeaderboardValueChanged();
+
+    static constexpr const char* PLAYER_DATA = "PlayerData";
+    static constexpr const char* OFFLINE_LEADERBOARD = "OfflineLeaderboard";
+
+private:
+    template <class Record>
+    static void SaveClass(const Record& record, const std::string& key);
+    template <class Record>
+    static std::optional<Record> LoadClass(const std::string& key);
+    static void KeepUnreadable(const std::string& key, const std::string& reason);
+};
+
+}

@@ -1,0 +1,67 @@
+#include "progress/JsonRecord.h"
+#include <charconv>
+#include <cmath>
+
+namespace brimoza {
+
+Json FloatToJson(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::stod(std::string(text, result.ptr));
+}
+
+namespace {
+template <class Check>
+const Json* Lookup(const Json& object, const char* key, Check isRightType, const char* typeName)
+{
+    auto found = object.find(key);
+    if (found == object.end())
+        return nullptr;
+    if (!isRightType(*found))
+        throw UnreadableRecord(std::string("\"") + key + "\" is not " + typeName);
+    return &*found;
+}
+}
+
+void ReadField(const Json& object, const char* key, int& field)
+{
+    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_number_integer(); }, "an integer")) {
+        auto number = value->get<std::int64_t>();
+        if (number < INT32_MIN || number > INT32_MAX)
+            throw UnreadableRecord(std::string("\"") + key + "\" is out of range");
+        field = static_cast<int>(number);
+    }
+}
+
+void ReadField(const Json& object, const char* key, bool& field)
+{
+    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_boolean(); }, "true or false"))
+        field = value->get<bool>();
+}
+
+void ReadField(const Json& object, const char* key, float& field)
+{
+    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_number(); }, "a number"))
+        field = value->get<float>();
+}
+
+void ReadField(const Json& object, const char* key, std::string& field)
+{
+    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_string(); }, "a text"))
+        field = value->get<std::string>();
+}
+
+Json ParseRecordText(const std::string& text)
+{
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded())
+        throw UnreadableRecord("not valid JSON");
+    if (!parsed.is_object())
+        throw UnreadableRecord("not a JSON object");
+    return parsed;
+}
+
+}

@@ -1,0 +1,99 @@
+#include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
+#include "core/audio/AudioSource.h"
+#include "flow/GameManager.h"
+#include "flow/LoadingPanel.h"
+#include "menu/HintsPanel.h"
+#include "scenes/Palette.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
+
+namespace brimoza {
+
+namespace {
+Handle<AudioSource> MakeSource(Entity& parent, const std::string& name, const std::string& clip, bool loops, float volume)
+{
+    Entity& entity = parent.World().Create(name, &parent);
+    AudioSource& source = entity.Add<AudioSource>();
+    source.clip = clip;
+    source.loops = loops;
+    source.volume = volume;
+    return HandleTo(source);
+}
+
+void BuildSoundManager(Runtime& runtime)
+{
+    Entity& entity = runtime.Create("SoundManager");
+    SoundManager& sound = entity.Add<SoundManager>();
+    sound.musicSource = MakeSource(entity, "Music", "music", true, 0.45f);
+    sound.CollectSound = MakeSource(entity, "Collect", "collect", false, 0.9f);
+    sound.WallCollisionSound = MakeSource(entity, "WallCollision", "wall", false, 0.8f);
+    sound.BallDeathSound = MakeSource(entity, "BallDeath", "death", false, 0.8f);
+    sound.ToggleWallSound = MakeSource(entity, "ToggleWall", "toggle", false, 0.7f);
+}
+
+// Covers the screen from the first frame; the first scene change fades it out over the menu.
+void BuildLoadingOverlay(Entity& canvas)
+{
+    Image& cover = ui::MakeImage(canvas, "LoadingPanel", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night);
+    Entity& overlay = cover.Owner();
+    Animator& animator = overlay.Add<Animator>();
+    animator.clips["Open"] = Clip { .duration = 0.4, .alpha = Clip::To(1) };
+    animator.clips["Close"] = Clip { .duration = 0.4, .alpha = Clip::To(0) };
+    ui::MakeText(overlay, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
+
+    Image& spinner = ui::MakeImage(overlay, "RotatingImage", { 0, 60, 96, 96 }, palette::Accent, "spinner");
+    spinner.catchesPointer = false;
+    Animator& spin = spinner.Owner().Add<Animator>();
+    spin.clips["Spin"] = Clip { .duration = 1.0, .loops = true, .rotation = Clip::Between(0, -360) };
+    spin.startClip = "Spin";
+
+    Image& track = ui::MakeImage(overlay, "LoadingTrack", { 0, 180, 300, 10 }, palette::Panel, "bar");
+    track.catchesPointer = false;
+    Image& fill = ui::MakeImage(overlay, "LoadingFill", { 0, 180, 300, 10 }, palette::Accent, "bar");
+    fill.catchesPointer = false;
+    fill.fill = Image::Fill::Horizontal;
+    fill.fillAmount = 0;
+
+    LoadingPanel& panel = overlay.Add<LoadingPanel>();
+    panel.animator = HandleTo(animator);
+    panel.RotatingImage = spinner.Owner().GetHandle();
+    panel.loadingImageFilled = HandleTo(fill);
+}
+
+// The hints button moves between its anchor on the menu and its anchor on a level screen.
+void BuildHints(Entity& canvas)
+{
+    Entity& menuAnchor = ui::MakeGroup(canvas, "HintsButtonMainMenuAnchor", { 480, 64 });
+    Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { 400, 64 });
+    Button& button = ui::MakeIconButton(canvas, "HintsButton", { 480, 64, 88, 72 }, palette::Accent, "hint");
+    button.Owner().Hide();
+    Label& count = ui::MakeLabel(button.Owner(), "HintsCount", { 30, 22, 36, 30 }, "0", 24, palette::Night);
+    count.bold = true;
+
+    Entity& panel = ui::MakeImage(canvas, "HintsPanelWindow", { 270, 480, 460, 420 }, palette::Panel, "panel").Owner();
+    panel.Hide();
+    Button& use = ui::MakeIconButton(panel, "UseHintButton", { 0, 120, 200, 80 }, palette::Calm, "hint");
+
+    HintsPanel& hints = canvas.World().Create("HintsPanel", &canvas).Add<HintsPanel>();
+    hints.hintsButton = button.Owner().GetHandle();
+    hints.HintsButtonMainMenuTransform = menuAnchor.GetHandle();
+    hints.HintsButtonGameplayTransform = levelAnchor.GetHandle();
+    hints.panel = panel.GetHandle();
+    hints.UseHintButton = use.Owner().GetHandle();
+}
+}
+
+void BuildBootScene(Runtime& runtime)
+{
+    Entity& canvas = ui::MakeCanvas(runtime, "StaticCanvas", 100);
+    BuildHints(canvas);
+    BuildLoadingOverlay(canvas);
+
+    runtime.Create("AdsManager").Add<AdsManager>();
+    BuildSoundManager(runtime);
+    GameManager& game = runtime.Create("GameManager").Add<GameManager>();
+    game.StaticCanvas = canvas.GetHandle();
+}
+
+}

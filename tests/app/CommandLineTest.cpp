@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+using Mode = CommandLine::Mode;
+using Action = PrefsRequest::Action;
+
+TEST(CommandLineTest, ReadsEachWayOfStartingTheGame)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        Mode mode;
+        std::optional<std::filesystem::path> dataDir;
+    };
+    const std::vector<Case> cases = {
+        { {}, Mode::Play, std::nullopt },
+        { { "--data-dir", "/d" }, Mode::Play, "/d" },
+        { { "--headless", "--script", "s.scenario" }, Mode::Headless, std::nullopt },
+        { { "--script", "s.scenario", "--data-dir", "/d", "--headless" }, Mode::Headless, "/d" },
+        { { "prefs" }, Mode::Prefs, std::nullopt },
+        { { "--data-dir", "/d", "prefs" }, Mode::Prefs, "/d" },
+        { { "prefs", "get", "k", "--data-dir", "/d" }, Mode::Prefs, "/d" },
+        { { "--headless", "--help" }, Mode::Help, std::nullopt },
+        { { "-h" }, Mode::Help, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, "") << testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.options.mode, c.mode) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.options.dataDir, c.dataDir) << testing::PrintToString(c.arguments);
+    }
+    EXPECT_EQ(ParseCommandLine({ "--headless", "--script", "s.scenario" }).options.script, "s.scenario");
+}
+
+TEST(CommandLineTest, ReadsThePrefsCommands)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string key;
+        int number;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        { { "prefs" }, Action::Print, "", 0, "" },
+        { { "prefs", "get", "level" }, Action::Get, "level", 0, "" },
+        { { "prefs", "set-int", "level", "-12" }, Action::SetInt, "level", -12, "" },
+        { { "prefs", "set-string", "name", "--not an option" }, Action::SetString, "name", 0, "--not an option" },
+        { { "prefs", "delete", "prefs" }, Action::Delete, "prefs", 0, "" },
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.error, "") << testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.options.prefs.action, c.action) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.options.prefs.key, c.key);
+        EXPECT_EQ(parsed.options.prefs.number, c.number);
+        EXPECT_EQ(parsed.options.prefs.text, c.text);
+    }
+}
+
+TEST(CommandLineTest, ExplainsWhatIsWrong)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        { { "--fly" }, "unknown option --fly" },
+        { { "--data-dir" }, "--data-dir needs a value" },
+        { { "--data-dir", "" }, "--data-dir needs a value" },
+        { { "--data-dir", "/a", "--data-dir", "/b" }, "--data-dir is given twice" },
+        { { "--headless" }, "--headless needs --script FILE" },
+        { { "--script", "s.scenario" }, "--script needs --headless" },
+        { { "play" }, "unexpected argument play" },
+        { { "prefs", "--headless" }, "prefs does not go with --headless or --script" },
+        { { "prefs", "show" }, "unknown prefs command show (get, set-int, set-string or delete)" },
+        { { "prefs", "get" }, "prefs get needs KEY" },
+        { { "prefs", "set-string", "name" }, "prefs set-string needs KEY and a value" },
+        { { "prefs", "set-int", "level", "3.5" }, "prefs set-int needs a whole number that fits 32 bits, not 3.5" },
+        { { "prefs", "set-int", "level", "99999999999" }, "prefs set-int needs a whole number that fits 32 bits, not 99999999999" },
+        { { "prefs", "get", "a", "b" }, "unexpected argument b" },
+    };
+    for (const auto& [arguments, error] : cases)
+        EXPECT_EQ(ParseCommandLine(arguments).error, error) << testing::PrintToString(arguments);
+}
+
+}
+}

@@ -1,0 +1,293 @@
+#include "core/Runtime.h"
+#include "core/audio/AudioDevice.h"
+#include "core/audio/AudioSource.h"
+#include "core/audio/Synth.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimoza {
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+
+// The playback tests run here on OpenAL's null output, and again in a child process for which OpenAL
+// finds no output at all (AudioWithoutDevice below). This variable tells them which run they are in.
+constexpr const char* NoDeviceVariable = "BRIMOZA_TEST_EXPECT_NO_AUDIO_DEVICE";
+
+bool ExpectNoDevice() { return std::getenv(NoDeviceVariable) != nullptr; }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+long CountLines(const DebugLog& log, const std::string& part)
+{
+    return std::count_if(log.Lines().begin(), log.Lines().end(), [&](const std::string& line) { return Contains(line, part); });
+}
+
+class AudioPlayback : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 0); }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(runtime.Audio().HasSound(), !ExpectNoDevice());
+        EXPECT_EQ(CountLines(runtime.Log(), "OpenAL error"), 0);
+    }
+
+    AudioSource& Source(const std::string& clip, bool loops = false)
+    {
+        auto& source = runtime.Create("Speaker").Add<AudioSource>();
+        source.clip = clip;
+        source.loops = loops;
+        return source;
+    }
+
+    // Frames of 1/60 s until the real-time clock reaches `time`, overshooting by less than a frame.
+    void RunUntil(double time)
+    {
+        while (runtime.clock.realTime < time)
+            runtime.RunFrame(Frame);
+    }
+
+    double Now() const { return runtime.clock.realTime; }
+
+    Runtime runtime { RuntimeConfig {} };
+};
+
+TEST_F(AudioPlayback, PlaysUntilStopped)
+{
+    AudioSource& source = Source("death");
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    RunUntil(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    RunUntil(1);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioPlayback, AClipEndsByItselfAfterItsLengthOverItsPitch)
+{
+    struct Case {
+        const char* clip;
+        float pitch;
+    };
+    for (const Case& test : { Case { "wall", 1 }, Case { "wall", 0.5f }, Case { "collect", 1 }, Case { "collect", 2 },
+             Case { "death", 1.5f }, Case { "toggle", 1 } }) {
+        SCOPED_TRACE(std::string(test.clip) + " at pitch " + std::to_string(test.pitch));
+        AudioSource& source = Source(test.clip);
+        source.SetPitch(test.pitch);
+        double heard = *synth::ClipSeconds(test.clip) / test.pitch;
+        double start = Now();
+        source.Play();
+        RunUntil(start + heard - 2 * Frame);
+        EXPECT_TRUE(source.IsPlaying());
+        RunUntil(start + heard + Frame);
+        EXPECT_FALSE(source.IsPlaying());
+    }
+}
+
+TEST_F(AudioPlayback, AHigherPitchEndsSooner)
+{
+    AudioSource& normal = Source("death");
+    AudioSource& high = Source("death");
+    high.SetPitch(2);
+    normal.Play();
+    high.Play();
+    RunUntil(Now() + *synth::ClipSeconds("death") / 2 + Frame);
+    EXPECT_FALSE(high.IsPlaying());
+    EXPECT_TRUE(normal.IsPlaying());
+}
+
+TEST_F(AudioPlayback, ALoopingClipPlaysOnUntilStopped)
+{
+    struct Case {
+        const char* clip;
+        float pitch;
+    };
+    for (const Case& test : { Case { "wall", 1 }, Case { "collect", 2 } }) {
+        SCOPED_TRACE(std::string(test.clip) + " at pitch " + std::to_string(test.pitch));
+        AudioSource& source = Source(test.clip, true);
+        source.SetPitch(test.pitch);
+        source.Play();
+        RunUntil(Now() + 5 * *synth::ClipSeconds(test.clip));
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+    }
+}
+
+TEST_F(AudioPlayback, PlayingAgainStartsFromTheBeginning)
+{
+    AudioSource& source = Source("collect");
+    double length = *synth::ClipSeconds("collect");
+    double start = Now();
+    source.Play();
+    RunUntil(start + 0.75 * length);
+    source.Play();
+    double restart = Now();
+    RunUntil(restart + length - 2 * Frame);
+    EXPECT_TRUE(source.IsPlaying());
+    RunUntil(restart + length + Frame);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioPlayback, APitchChangeWhilePlayingStretchesWhatIsLeft)
+{
+    AudioSource& source = Source("wall");
+    double length = *synth::ClipSeconds("wall");
+    double start = Now();
+    source.Play();
+    RunUntil(start + length / 2);
+    double changed = Now();
+    source.SetPitch(0.5f);
+    double end = changed + (length - (changed - start)) / 0.5;
+    RunUntil(end - 2 * Frame);
+    EXPECT_TRUE(source.IsPlaying());
+    RunUntil(end + Frame);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioPlayback, AnUnknownClipIsReportedOnceAndStaysSilent)
+{
+    AudioSource& source = Source("sirens");
+    source.Play();
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(CountLines(runtime.Log(), "no clip called 'sirens'"), 1);
+
+    source.clip = "wall";
+    source.Play();
+    source.clip = "sirens";
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an unknown clip stops the one that played";
+}
+
+TEST_F(AudioPlayback, APitchThatIsNoPositiveNumberIsReportedAndIgnored)
+{
+    AudioSource& source = Source("wall");
+    source.SetPitch(1.5f);
+    for (float pitch : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() }) {
+        SCOPED_TRACE(pitch);
+        long before = CountLines(runtime.Log(), "Audio: pitch");
+        source.SetPitch(pitch);
+        EXPECT_EQ(source.Pitch(), 1.5f);
+        EXPECT_EQ(CountLines(runtime.Log(), "Audio: pitch"), before + 1);
+    }
+}
+
+TEST_F(AudioPlayback, AVolumeOutsideZeroToOneIsReportedOnceAndTheClipStillPlays)
+{
+    for (float volume : { -0.5f, 2.0f, std::numeric_limits<float>::quiet_NaN() }) {
+        SCOPED_TRACE(volume);
+        AudioSource& source = Source("death");
+        long before = CountLines(runtime.Log(), "Audio: volume");
+        source.volume = volume;
+        source.Play();
+        RunUntil(Now() + 3 * Frame);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_EQ(CountLines(runtime.Log(), "Audio: volume"), before + 1);
+    }
+}
+
+TEST_F(AudioPlayback, AMissingDeviceIsReportedOnce)
+{
+    for (int i = 0; i < 2; ++i) {
+        runtime.Audio();
+        Source("toggle").Play();
+    }
+    EXPECT_EQ(CountLines(runtime.Log(), "Audio: no sound device"), ExpectNoDevice() ? 1 : 0);
+}
+
+int PlaybackTestCount()
+{
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < tests.total_test_suite_count(); ++i)
+        if (std::string(tests.GetTestSuite(i)->name()) == "AudioPlayback")
+            return tests.GetTestSuite(i)->total_test_count();
+    return 0;
+}
+
+// OpenAL reads its choice of output once per process, so the run without a device is a child process.
+TEST(AudioWithoutDevice, PassesThePlaybackTestsSilently)
+{
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string command = "ALSOFT_DRIVERS=brimoza-no-such-output " + std::string(NoDeviceVariable) + "=1 '" + self
+        + "' --gtest_filter='AudioPlayback.*' 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr) << command;
+    std::string output;
+    std::vector<char> chunk(4096);
+    while (std::size_t read = std::fread(chunk.data(), 1, chunk.size(), child))
+        output.append(chunk.data(), read);
+    int status = pclose(child);
+
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_TRUE(Contains(output, "[  PASSED  ] " + std::to_string(PlaybackTestCount()) + " tests")) << output;
+}
+
+TEST(AudioClips, EachClipHasItsLengthAndSoundsCleanly)
+{
+    struct Case {
+        const char* clip;
+        double shortest;
+        double longest;
+        bool loops;
+    };
+    for (const Case& test : { Case { "music", 8, 16, true }, Case { "collect", 0.3, 0.5, false }, Case { "wall", 0.08, 0.16, false },
+             Case { "death", 0.45, 0.75, false }, Case { "toggle", 0.05, 0.11, false } }) {
+        SCOPED_TRACE(test.clip);
+        std::optional<double> seconds = synth::ClipSeconds(test.clip);
+        ASSERT_TRUE(seconds);
+        EXPECT_GE(*seconds, test.shortest);
+        EXPECT_LE(*seconds, test.longest);
+
+        std::vector<std::int16_t> samples = synth::Render(test.clip);
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::lround(*seconds * synth::SampleRate)));
+        int peak = 0;
+        for (std::int16_t sample : samples)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(peak, 32767 / 3) << "too quiet";
+        EXPECT_LT(peak, 32767 * 95 / 100) << "clipping";
+
+        int first = samples.front();
+        int last = samples.back();
+        if (test.loops) {
+            // Seamless: the jump from the last sample back to the first is no larger than the steps around it.
+            int largestStep = 0;
+            for (std::size_t i = 1; i < 50; ++i) {
+                largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+                largestStep = std::max(largestStep, std::abs(samples[samples.size() - i] - samples[samples.size() - i - 1]));
+            }
+            EXPECT_LE(std::abs(first - last), largestStep);
+        } else {
+            // Starts and ends at rest, so it does not click.
+            EXPECT_LT(std::abs(first), 32767 / 100);
+            EXPECT_LT(std::abs(last), 32767 / 100);
+        }
+    }
+}
+
+TEST(AudioClips, ANameThatIsNoClipHasNoLengthAndNoSamples)
+{
+    EXPECT_FALSE(synth::ClipSeconds("sirens"));
+    EXPECT_TRUE(synth::Render("sirens").empty());
+    EXPECT_FALSE(synth::ClipSeconds(""));
+}
+
+}
+}

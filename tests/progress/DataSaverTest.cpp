@@ -1,0 +1,138 @@
+#include "core/Runtime.h"
+#include "progress/DataSaver.h"
+#include "support/TestWorld.h"
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+constexpr const char* FreshRecord = R"({"CB":0,"AR":false,"Hints":3,"LevelsProperty":[{"LN":1,"TS":0,"iC":false}],"Balls":[{"id":0}]})";
+
+struct DataSaverTest : ::testing::Test {
+    testing::TempFolder folder;
+    std::optional<Runtime> runtime { std::in_place, testing::ConfigFor(folder.Path()) };
+
+    KeyValueStore& Store() { return runtime->Store(); }
+    // A new run of the game on the same data folder.
+    void Restart()
+    {
+        runtime.reset();
+        runtime.emplace(testing::ConfigFor(folder.Path()));
+    }
+};
+
+TEST_F(DataSaverTest, AFreshPlayerGetsLevelOneAndBallZeroStoredAtOnce)
+{
+    PlayerData& record = DataSaver::PlayerData();
+    EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord);
+    EXPECT_EQ(record.LevelsProperty.size(), 1u);
+    const auto& lines = runtime->Log().Lines();
+    auto level = std::find(lines.begin(), lines.end(), "add level level number 1");
+    ASSERT_NE(level, lines.end());
+    EXPECT_EQ(*(level + 1), "add ball");
+    EXPECT_TRUE(DataSaver::HasOldData());
+}
+
+TEST_F(DataSaverTest, StoredLevelsComeBackInOrderAndNewOnesAreAppendedLast)
+{
+    PlayerData& record = DataSaver::PlayerData();
+    record.AddLevel(Level(2));
+    record.AddLevel(Level(3));
+    record.LevelsProperty[0].TotalStars(3);
+    Restart();
+    PlayerData& again = DataSaver::PlayerData();
+    ASSERT_EQ(again.LevelsProperty.size(), 3u);
+    EXPECT_EQ(again.LevelsProperty[0].TS, 3);
+    again.AddLevel(Level(4));
+    EXPECT_EQ(again.LevelsProperty.back().LN, 4);
+    EXPECT_NE(Store().GetString("PlayerData").find(R"({"LN":3,"TS":0,"iC":false},{"LN":4,"TS":0,"iC":false}])"), std::string::npos);
+}
+
+TEST_F(DataSaverTest, ReadingIgnoresUnknownKeysAndKeepsInitialValuesForMissingOnes)
+{
+    Store().SetString("PlayerData", R"({"Balls":[{"id":2,"extra":1}],"Future":true,"LevelsProperty":[{"LN":7}]})");
+    PlayerData& record = DataSaver::PlayerData();
+    EXPECT_EQ(record.Hints, 3);
+    EXPECT_EQ(record.Balls[0].id, 2);
+    EXPECT_EQ(record.LevelsProperty[0].LN, 7);
+    EXPECT_FALSE(record.LevelsProperty[0].iC);
+}
+
+TEST_F(DataSaverTest, RemoveBallChangesTheStoreOnlyWithTheNextWrite)
+{
+    PlayerData& record = DataSaver::PlayerData();
+    record.AddBall(Ball(3));
+    std::string before = Store().GetString("PlayerData");
+    record.RemoveBall(record.Balls.back());
+    EXPECT_EQ(Store().GetString("PlayerData"), before);
+    record.CurrentBall(0);
+    EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord);
+}
+
+TEST_F(DataSaverTest, LeaderboardReadsBackAndAFreshOneIsStoredAtOnce)
+{
+    struct Case {
+        const char* stored;
+        const char* afterFirstUse;
+        std::size_t scores;
+    };
+    Case cases[] = {
+        { nullptr, R"({"scores":[]})", 0 },
+        { "{}", "{}", 0 },
+        { R"({"scores":[{"PlayerName":"Guest","Level":5,"Time":83.25}]})", R"({"scores":[{"PlayerName":"Guest","Level":5,"Time":83.25}]})", 1 },
+    };
+    for (const Case& test : cases) {
+        Restart();
+        Store().DeleteKey("OfflineLeaderboard");
+        if (test.stored)
+            Store().SetString("OfflineLeaderboard", test.stored);
+        OfflineLeaderboard& board = DataSaver::OfflineLeaderboard();
+        EXPECT_EQ(board.scores.size(), test.scores);
+        EXPECT_EQ(Store().GetString("OfflineLeaderboard"), test.afterFirstUse);
+    }
+    OfflineScore& score = DataSaver::OfflineLeaderboard().scores.at(0);
+    EXPECT_EQ(score.PlayerName, "Guest");
+    EXPECT_EQ(score.Level, 5);
+    EXPECT_EQ(score.Time, 83.25f);
+}
+
+TEST_F(DataSaverTest, TimesRoundTripAtSinglePrecision)
+{
+    for (float time : { 0.1f, 83.25f, 1234.567f, 59.999f, 3.3333333f }) {
+        Restart();
+        DataSaver::OfflineLeaderboard().Scores({ OfflineScore("Guest", 3, time) });
+        Restart();
+        EXPECT_EQ(DataSaver::OfflineLeaderboard().scores.at(0).Time, time) << Store().GetString("OfflineLeaderboard");
+    }
+}
+
+TEST_F(DataSaverTest, AnUnreadableRecordIsKeptUnderAKeyOfItsOwnBeforeAFreshOneReplacesIt)
+{
+    const char* unreadable[] = { "not json", "[1,2]", R"({"CB":"zero"})", R"({"LevelsProperty":5})",
+        R"({"LevelsProperty":[3]})", R"({"Hints":1e99})", R"({"Hints":99999999999})" };
+    for (const char* text : unreadable) {
+        Restart();
+        Store().DeleteKey("PlayerData.unreadable");
+        Store().SetString("PlayerData", text);
+        EXPECT_FALSE(DataSaver::HasOldData()) << text;
+        DataSaver::PlayerData();
+        EXPECT_EQ(Store().GetString("PlayerData.unreadable"), text);
+        EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord);
+        auto& lines = runtime->Log().Lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("\"PlayerData.unreadable\"") != std::string::npos; }),
+            lines.end());
+    }
+}
+
+TEST_F(DataSaverTest, ASecondUnreadableRecordDoesNotOverwriteTheFirstKeptOne)
+{
+    Store().SetString("PlayerData.unreadable", "older");
+    Store().SetString("PlayerData", "{broken");
+    DataSaver::PlayerData();
+    EXPECT_EQ(Store().GetString("PlayerData.unreadable"), "older");
+    EXPECT_EQ(Store().GetString("PlayerData.unreadable.2"), "{broken");
+}
+
+}
+}
