@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/GameDataFolder.h"
+#include "app/LevelCheck.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowedLoop.h"
 #include "core/Runtime.h"
@@ -75,6 +76,10 @@ int Run(const CommandLine& options, std::ostream& out, std::ostream& err)
         return Headless(options, out, err);
     if (options.mode == CommandLine::Mode::Prefs)
         return Prefs(options, out, err);
+    if (options.mode == CommandLine::Mode::CheckLevels) {
+        std::optional<std::filesystem::path> assets = AssetFolder(err);
+        return assets ? RunLevelCheck(*assets, options.writeHints, out) : 1;
+    }
     return Play(options, err);
 }
 }

@@ -55,8 +55,12 @@ private:
             TakeValue(argument, m_script);
         else if (argument.starts_with("-"))
             m_error = "unknown option " + argument;
-        else if (argument == "prefs" && !m_prefs)
+        else if (argument == "--write-hints")
+            m_writeHints = true;
+        else if (argument == "prefs" && !m_prefs && !m_checkLevels)
             m_prefs = true;
+        else if (argument == "check-levels" && !m_prefs && !m_checkLevels)
+            m_checkLevels = true;
         else if (m_prefs && !m_prefsAction)
             TakePrefsAction(argument);
         else
@@ -109,6 +113,14 @@ private:
     {
         if (m_help)
             m_options.mode = CommandLine::Mode::Help;
+        else if (m_writeHints && !m_checkLevels)
+            m_error = "--write-hints goes with check-levels";
+        else if (m_checkLevels && (m_headless || m_script || m_options.dataDir))
+            m_error = "check-levels takes no other option than --write-hints";
+        else if (m_checkLevels) {
+            m_options.mode = CommandLine::Mode::CheckLevels;
+            m_options.writeHints = m_writeHints;
+        }
         else if (m_prefs && (m_headless || m_script))
             m_error = "prefs does not go with --headless or --script";
         else if (m_prefs)
@@ -130,6 +142,8 @@ private:
     bool m_help { false };
     bool m_headless { false };
     bool m_prefs { false };
+    bool m_checkLevels { false };
+    bool m_writeHints { false };
 };
 }
 
@@ -143,6 +157,7 @@ std::string_view Usage()
            "                                                  run a scenario without a window\n"
            "  brimoza prefs [--data-dir DIR]                  print the stored preferences as JSON\n"
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
+           "  brimoza check-levels [--write-hints]            check every level file and play it along its hint\n"
            "  brimoza --help                                  show this\n"
            "The data folder defaults to $XDG_DATA_HOME/brimoza, else ~/.local/share/brimoza.\n";
 }

@@ -9,11 +9,12 @@
 namespace brimoza {
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Prefs, Help };
+    enum class Mode { Play, Headless, Prefs, CheckLevels, Help };
     Mode mode { Mode::Play };
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path script;
     PrefsRequest prefs;
+    bool writeHints { false };   // check-levels: record each hint's flight into its level file
 };
 
 struct ParsedCommandLine {

@@ -1,4 +1,6 @@
 #include "app/ScenarioRunner.h"
+#include "app/Aiming.h"
+#include "level/LevelFile.h"
 #include "core/Runtime.h"
 #include "core/render/Screenshot.h"
 #include "core/ui/Label.h"
@@ -121,8 +123,42 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return ExpectShown(command.name, false);
     case ScenarioStep::ExpectText:
         return ExpectText(command.name, command.text);
+    case ScenarioStep::Aim:
+        return Aim(command.degrees, command.number);
+    case ScenarioStep::LaunchHint:
+        return LaunchHint();
+    case ScenarioStep::ExpectAnalytics:
+        return ExpectAnalytics(command.name, command.number);
     }
     return "this command is not known to the runner";
+}
+
+std::string ScenarioRunner::Aim(float degrees, int frames)
+{
+    return AimAndRelease(m_runtime, degrees, frames) ? std::string() : "there is no level with an aim launcher and a camera to aim in";
+}
+
+std::string ScenarioRunner::LaunchHint()
+{
+    int scene = m_runtime.ActiveScene();
+    std::vector<std::filesystem::path> files = LevelFiles(m_runtime.Config().assetDir);
+    if (scene < 2 || scene - 2 >= static_cast<int>(files.size()))
+        return "scene " + std::to_string(scene) + " is not a level";
+    LevelReadResult read = ReadLevelFile(files[scene - 2]);
+    if (!read.level)
+        return DescribeProblems(files[scene - 2], read.problems);
+    return Aim(read.level->hint.degrees, 5);
+}
+
+std::string ScenarioRunner::ExpectAnalytics(const std::string& event, int level) const
+{
+    for (const auto& sent : m_runtime.AnalyticsService().Sent())
+        if (sent["event"] == event && sent["parameters"].value("Level", -1) == level)
+            return {};
+    std::string found;
+    for (const auto& sent : m_runtime.AnalyticsService().Sent())
+        found += (found.empty() ? "" : ", ") + sent.dump();
+    return "no analytics event " + event + " for level " + std::to_string(level) + "; sent: " + (found.empty() ? "nothing" : found);
 }
 
 void ScenarioRunner::RunFrames(int count)

@@ -34,6 +34,9 @@ private:
     std::string ExpectPref(const std::string& key, const std::string& value) const;
     std::string ExpectShown(const std::string& name, bool shown) const;
     std::string ExpectText(const std::string& name, const std::string& text) const;
+    std::string Aim(float degrees, int frames);
+    std::string LaunchHint();
+    std::string ExpectAnalytics(const std::string& event, int level) const;
     void PrintWidgets() const;
     void RunFrames(int count);
     std::vector<std::string> ShownWidgetNames() const;

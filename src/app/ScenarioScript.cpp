@@ -183,6 +183,29 @@ std::string PngFile(LineReader& reader, ScenarioCommand& command)
     return {};
 }
 
+std::string AimDirection(LineReader& reader, ScenarioCommand& command)
+{
+    std::string_view word = reader.Word();
+    if (word.empty())
+        return "missing DEGREES";
+    if (!ReadNumber(word, command.degrees))
+        return Quoted(word) + " is not a number of degrees";
+    command.number = 5;
+    if (reader.AtEnd())
+        return {};
+    if (std::string error = WholeNumber(reader, command.number, "FRAMES", false); !error.empty())
+        return error;
+    return command.number > 0 ? std::string() : "hold the aim for at least 1 frame";
+}
+
+std::string EventAndLevel(LineReader& reader, ScenarioCommand& command)
+{
+    command.name = reader.Word();
+    if (command.name.empty())
+        return "missing EVENT";
+    return WholeNumber(reader, command.number, "LEVEL", true);
+}
+
 struct CommandForm {
     std::string_view words;
     ScenarioStep step;
@@ -207,6 +230,9 @@ constexpr std::array Forms {
     CommandForm { "expect shown", ScenarioStep::ExpectShown, RestAsName, "expect shown NAME" },
     CommandForm { "expect hidden", ScenarioStep::ExpectHidden, RestAsName, "expect hidden NAME" },
     CommandForm { "expect text", ScenarioStep::ExpectText, NameThenText, "expect text NAME TEXT" },
+    CommandForm { "aim", ScenarioStep::Aim, AimDirection, "aim DEGREES [FRAMES]" },
+    CommandForm { "launch-hint", ScenarioStep::LaunchHint, NoArguments, "launch-hint" },
+    CommandForm { "expect analytics", ScenarioStep::ExpectAnalytics, EventAndLevel, "expect analytics EVENT LEVEL" },
 };
 
 const CommandForm* FindForm(std::string_view words)

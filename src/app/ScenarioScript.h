@@ -27,13 +27,17 @@ enum class ScenarioStep {
     ExpectShown,
     ExpectHidden,
     ExpectText,
+    Aim,
+    LaunchHint,
+    ExpectAnalytics,
 };
 
 struct ScenarioCommand {
     ScenarioStep step { ScenarioStep::Frames };
     int line { 0 };
     std::string source;        // the line as written, without its comment
-    int number { 0 };          // frames to run, a scene index
+    int number { 0 };          // frames to run, a scene index, a level number
+    float degrees { 0 };       // aim
     Vec2 point;                // press and move
     bool interstitial { false };
     std::string name;          // an object's name, a store key, a file

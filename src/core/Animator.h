@@ -25,11 +25,11 @@ struct Clip {
     };
     static Track To(float to) { return { true, 0, to, true }; }
     static Track Between(float from, float to) { return { true, from, to, false }; }
-    Track alpha;
-    Track scale;
-    Track offsetX;
-    Track offsetY;
-    Track rotation;
+    Track alpha {};
+    Track scale {};
+    Track offsetX {};
+    Track offsetY {};
+    Track rotation {};
 };
 
 class Animator : public Component {

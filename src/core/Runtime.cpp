@@ -141,6 +141,15 @@ std::vector<Entity*> Runtime::FindAllShownByTag(const std::string& tag) const
     return found;
 }
 
+std::vector<Entity*> Runtime::FindAllTagged(const std::string& tag) const
+{
+    std::vector<Entity*> found;
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed() && entity->tag == tag)
+            found.push_back(entity.get());
+    return found;
+}
+
 void Runtime::SetBuildList(std::vector<SceneDefinition> scenes) { m_buildList = std::move(scenes); }
 
 void Runtime::LoadScene(int index)

@@ -5,6 +5,7 @@
 #include "core/render/Display.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"
+#include "level/LevelController.h"
 #include "menu/HintsPanel.h"
 #include "menu/MainMenu.h"
 
@@ -104,6 +105,9 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
     if (World().ActiveScene() == MainMenuScene) {
         if (MainMenu* menu = MainMenu::Instance())
             menu->StartMenu();
+    } else if (World().ActiveScene() > MainMenuScene) {
+        if (LevelController* level = LevelController::Instance())
+            level->StartLevel();
     }
 }
 

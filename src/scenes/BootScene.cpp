@@ -3,7 +3,12 @@
 #include "core/audio/AudioSource.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
+#include "level/BallSpawner.h"
 #include "menu/HintsPanel.h"
+#include "i18n/LanguageText.h"
+#include "menu/InformationPanel.h"
+#include "scenes/Art.h"
+#include "scenes/BallTemplates.h"
 #include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -82,13 +87,57 @@ void BuildHints(Entity& canvas)
     hints.panel = panel.GetHandle();
     hints.UseHintButton = use.Owner().GetHandle();
 }
+
+// The message box rests faded out, letting the pointer through, until something opens it.
+void BuildInformationPanel(Entity& canvas)
+{
+    Image& dim = ui::MakeImage(canvas, "InformationPanel", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night.WithAlpha(0.7f));
+    Entity& root = dim.Owner();
+    Animator& animator = root.Add<Animator>();
+    animator.clips["Open"] = Clip { .duration = 0.25, .alpha = Clip::To(1) };
+    animator.clips["Close"] = Clip { .duration = 0.2, .alpha = Clip::To(0) };
+    animator.SetAlpha(0);
+    Entity& window = ui::MakeImage(root, "InformationWindow", { 0, 0, 460, 480 }, palette::Panel, "panel").Owner();
+
+    Label& info = ui::MakeText(window, "InformationText", { 0, -40, 400, 260 }, EnglishText::OK, 28);
+    info.Owner().Get<LanguageText>()->SetWithScript = true;
+    Label& unlock = ui::MakeText(window, "UnlockText", { 0, -170, 400, 80 }, EnglishText::CongratsYouUnlockedSomething, 28, palette::Accent);
+    unlock.Owner().Get<LanguageText>()->SetWithScript = true;
+    Image& item = ui::MakeImage(window, "ItemImage", { 0, -30, 140, 140 }, colours::White);
+    item.catchesPointer = false;
+    Label& itemName = ui::MakeLabel(item.Owner(), "ItemNameText", { 0, 100, 360, 50 }, "", 30);
+    item.Owner().Hide();
+
+    Button& ok = ui::MakeTextButton(window, "InformationOK", { 0, 170, 220, 80 }, palette::Action, EnglishText::OK, 32);
+    ok.Owner().Hide();
+    Button& cross = ui::MakeButton(window, "InformationClose", { 190, -200, 64, 64 }, palette::Night);
+    ui::MakeLabel(cross.Owner(), "InformationCloseMark", { 0, 0, 64, 64 }, "\u2715", 30);
+
+    InformationPanel& panel = root.Add<InformationPanel>();
+    panel.animator = HandleTo(animator);
+    panel.infoText = HandleTo(info);
+    panel.UnlockText = HandleTo(unlock);
+    panel.ItemImage = HandleTo(item);
+    panel.ItemNameText = HandleTo(itemName);
+    for (int id = 1; id <= 5; ++id)
+        panel.ItemSprites.push_back(art::BallSkin(id));
+    panel.OKButton = HandleTo(ok);
+    panel.CrossButton = cross.Owner().GetHandle();
+    Handle<InformationPanel> self = HandleTo(panel);
+    cross.WireFromScene([self] {
+        if (InformationPanel* live = self.Get())
+            live->Close();
+    });
+}
 }
 
 void BuildBootScene(Runtime& runtime)
 {
     Entity& canvas = ui::MakeCanvas(runtime, "StaticCanvas", 100);
     BuildHints(canvas);
+    BuildInformationPanel(canvas);
     BuildLoadingOverlay(canvas);
+    runtime.Create("BallSpawner").Add<BallSpawner>().characters = BallTemplates();
 
     runtime.Create("AdsManager").Add<AdsManager>();
     BuildSoundManager(runtime);

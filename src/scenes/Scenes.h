@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 
 namespace brimoza {
 
@@ -6,7 +7,7 @@ class Runtime;
 
 void BuildBootScene(Runtime& runtime);
 void BuildMenuScene(Runtime& runtime);
-void BuildLevelScene(Runtime& runtime, int levelNumber);
+void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file);
 void BuildPassThroughScene(Runtime& runtime);
 
 }

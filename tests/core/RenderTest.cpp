@@ -1,4 +1,5 @@
 #include "core/Runtime.h"
+#include "core/render/Display.h"
 #include "core/render/Renderer.h"
 #include "core/render/Screenshot.h"
 #include "core/render/SpriteLibrary.h"
@@ -294,6 +295,37 @@ TEST(RenderImage, SpriteShapesAreTinted)
     EXPECT_EQ(picture.At(270 - 140, 480 - 140), PixelOf(DefaultBackground)) << "the corner is outside the circle";
 }
 
+struct EvenCase {
+    const char* name;
+    const char* sprite;
+    float rotation;
+};
+
+class RenderSeeThrough : public ::testing::TestWithParam<EvenCase> { };
+
+// The pieces a shape is cut into must neither overlap nor leave gaps, or a fading panel shows seams.
+TEST_P(RenderSeeThrough, ShapeIsOneEvenColour)
+{
+    Runtime runtime(InMemoryConfig());
+    Image& image = Place<Image>(MakeCanvas(runtime), { 270, 480 }, { 300, 300 }, colours::White.WithAlpha(0.5f));
+    if (GetParam().sprite)
+        image.sprite = SpriteNamed(GetParam().sprite);
+    image.Owner().rotation = GetParam().rotation;
+
+    Picture picture = Draw(runtime);
+
+    Pixel centre = picture.At(270, 480);
+    EXPECT_NE(centre, PixelOf(DefaultBackground));
+    for (int y = 380; y <= 580; y += 4)
+        for (int x = 170; x <= 370; x += 4)
+            ASSERT_EQ(picture.At(x, y), centre) << "at " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, RenderSeeThrough,
+    ::testing::Values(EvenCase { "Panel", "panel", 0 }, EvenCase { "TurnedPanel", "panel", 20 }, EvenCase { "Circle", "circle", 0 },
+        EvenCase { "Plain", nullptr, 0 }, EvenCase { "TurnedPlain", nullptr, 35 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
 {
     Runtime runtime(InMemoryConfig());
@@ -409,6 +441,20 @@ TEST_P(RenderSpriteArt, ShapesAreConvexAndInsideTheUnitSquare)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, RenderSpriteArt, ::testing::ValuesIn(BuiltInSpriteNames()));
+
+TEST(RenderDisplay, ScreenStaysAwakeAsAskedOnceVideoRuns)
+{
+    KeepScreenAwake(true);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ApplyScreenAwake();
+    bool awakeKept = !SDL_IsScreenSaverEnabled();
+    KeepScreenAwake(false);
+    bool sleepAllowed = SDL_IsScreenSaverEnabled();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    EXPECT_TRUE(awakeKept) << "asked before the window existed";
+    EXPECT_TRUE(sleepAllowed) << "asked while it exists";
+}
 
 }
 }

@@ -323,6 +323,24 @@ TEST(WorldRenderParticles, BurstLeavesWithinItsRangesAndFalls)
     }
 }
 
+TEST(WorldRenderParticles, AreaSpreadsWhereTheyStart)
+{
+    Runtime runtime(InMemoryConfig());
+    ParticleEffect& effect = MakeEffect(runtime, { 1, 2 });
+    effect.area = { 4, 2 };
+
+    effect.Play();
+
+    Vec2 low { 9, 9 }, high { -9, -9 };
+    for (const Particle& particle : effect.Particles()) {
+        low = { std::min(low.x, particle.position.x), std::min(low.y, particle.position.y) };
+        high = { std::max(high.x, particle.position.x), std::max(high.y, particle.position.y) };
+    }
+    EXPECT_TRUE(low.x >= -1 && high.x <= 3 && low.y >= 1 && high.y <= 3) << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+    EXPECT_GT(high.x - low.x, 2) << "40 starts cover most of the box";
+    EXPECT_GT(high.y - low.y, 1);
+}
+
 TEST(WorldRenderParticles, BurstDiesAfterItsLifetime)
 {
     Runtime runtime(InMemoryConfig());

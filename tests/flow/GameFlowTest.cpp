@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 #include "core/ui/Button.h"
 #include "flow/GameManager.h"
+#include "level/LevelFile.h"
 #include "progress/DataSaver.h"
 #include "support/GameWorld.h"
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(GameFlowTest, AFreshInstallBootsToTheLanguagePanelAndStoresOnlyThePlayerRec
     EXPECT_EQ(runtime.Store().ToJson().dump(),
         R"({"PlayerData":"{\"CB\":0,\"AR\":false,\"Hints\":3,\"LevelsProperty\":[{\"LN\":1,\"TS\":0,\"iC\":false}],\"Balls\":[{\"id\":0}]}","music":1,"sound":1})");
     EXPECT_EQ(runtime.clock.targetFrameRate, 60);
-    EXPECT_EQ(GameManager::Instance()->MaxSceneIndex(), 67);
+    EXPECT_EQ(GameManager::Instance()->MaxSceneIndex(), static_cast<int>(LevelFiles(runtime.Config().assetDir).size()) + 3);
 }
 
 TEST(GameFlowTest, InterstitialsAreDueOnlyOnTheWayIntoEvenBuildIndicesAboveTwo)
@@ -124,9 +125,11 @@ TEST(GameFlowTest, AnUnknownSceneIsRefusedWithAMessage)
 {
     GameWorld game;
     Runtime& runtime = game.Boot();
-    GameManager::Instance()->LoadScene(67, false);
+    int count = GameManager::Instance()->MaxSceneIndex();
+    GameManager::Instance()->LoadScene(count, false);
     EXPECT_FALSE(GameManager::Instance()->IsChangingScene());
-    EXPECT_TRUE(runtime.Log().Contains("Scene change to 67 ignored: the build has scenes 0 to 66"));
+    EXPECT_TRUE(runtime.Log().Contains("Scene change to " + std::to_string(count) + " ignored: the build has scenes 0 to "
+        + std::to_string(count - 1)));
 }
 
 }

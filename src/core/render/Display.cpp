@@ -13,8 +13,6 @@ void KeepScreenAwake(bool keep)
     ApplyScreenAwake();
 }
 
-bool WantsScreenAwake() { return g_keepAwake; }
-
 void ApplyScreenAwake()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))

@@ -4,7 +4,6 @@
 namespace brimoza {
 
 void KeepScreenAwake(bool keep);
-bool WantsScreenAwake();
 // Called by the windowed loop once video is up, and by KeepScreenAwake whenever it already is.
 void ApplyScreenAwake();
 

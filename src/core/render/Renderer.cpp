@@ -46,7 +46,9 @@ void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placemen
 {
     for (const Box& box : mesh.boxes) {
         SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
-        SDL_FRect rect { std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y) };
+        // Whole-pixel edges, so that boxes sharing an edge neither gap nor overlap.
+        float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
+        SDL_FRect rect { left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top };
         SDL_RenderFillRectF(target, &rect);
     }
 }
@@ -59,12 +61,17 @@ void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement
     SDL_SetRenderDrawBlendMode(target, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, colour.r, colour.g, colour.b, colour.a);
     DrawBoxes(target, mesh, placement);
+    // The software renderer merges two consecutive triangles that share an edge into a rectangle when
+    // it thinks they make one, and misjudges the thin slivers of a convex outline. Every other triangle
+    // first, then the rest: neighbours in a strip or fan are then never consecutive.
     vertices.clear();
-    for (Vec2 point : mesh.points)
-        vertices.push_back({ placement.Map(point), colour, {} });
-    if (!mesh.indices.empty())
-        SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
-            static_cast<int>(mesh.indices.size()));
+    std::size_t triangles = mesh.indices.size() / 3;
+    for (std::size_t parity : { 0u, 1u })
+        for (std::size_t triangle = parity; triangle < triangles; triangle += 2)
+            for (std::size_t corner = 0; corner < 3; ++corner)
+                vertices.push_back({ placement.Map(mesh.points[mesh.indices[triangle * 3 + corner]]), colour, {} });
+    if (!vertices.empty())
+        SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 const std::vector<Shape>& PlainRectangle()

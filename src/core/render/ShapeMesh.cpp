@@ -8,7 +8,7 @@ namespace brimoza {
 namespace {
 constexpr float Degrees = std::numbers::pi_v<float> / 180;
 // How far a cut curve may stray inside the true one, in output pixels.
-constexpr float CurveTolerance = 0.25f;
+constexpr float CurveTolerance = 0.08f;
 constexpr int MostSegments = 256;
 
 int SegmentsFor(float radiusPixels, float sweepDegrees)
@@ -48,7 +48,15 @@ void AddEllipse(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
 {
     Vec2 radii = shape.size * 0.5f;
     float radiusPixels = std::max(radii.x * std::fabs(pixelsPerUnit.x), radii.y * std::fabs(pixelsPerUnit.y));
-    AddPie(mesh, shape.centre, radii, shape.startAngle, shape.sweep, SegmentsFor(radiusPixels, shape.sweep));
+    int segments = SegmentsFor(radiusPixels, shape.sweep);
+    if (std::fabs(shape.sweep) < 360) {
+        AddPie(mesh, shape.centre, radii, shape.startAngle, shape.sweep, segments);
+        return;
+    }
+    std::vector<Vec2> outline;
+    for (int i = 0; i < segments; ++i)
+        outline.push_back(OnEllipse(shape.centre, radii, 360.0f * i / segments));
+    mesh.AddConvex(outline);
 }
 
 void AddRing(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
@@ -70,29 +78,27 @@ void AddRing(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
     }
 }
 
-// Upright bands as boxes and the four corners as fans.
+// One convex outline: its triangles share their corners exactly, so a see-through rounded rectangle
+// shows no seams where pieces would meet.
 void AddRoundedRectangle(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
 {
     Vec2 half = shape.size * 0.5f;
     Vec2 radius = EvenLength(shape.cornerRadius, pixelsPerUnit);
     radius = { std::min(radius.x, half.x), std::min(radius.y, half.y) };
-    float left = shape.centre.x - half.x, right = shape.centre.x + half.x;
-    float bottom = shape.centre.y - half.y, top = shape.centre.y + half.y;
-    float innerLeft = left + radius.x, innerRight = right - radius.x;
-    float innerBottom = bottom + radius.y, innerTop = top - radius.y;
-    mesh.AddBox({ innerLeft, bottom }, { innerRight, top });
-    if (radius.x <= 0 || radius.y <= 0)
+    if (radius.x <= 0 || radius.y <= 0) {
+        mesh.AddBox(shape.centre - half, shape.centre + half);
         return;
-    if (innerTop > innerBottom) {
-        mesh.AddBox({ left, innerBottom }, { innerLeft, innerTop });
-        mesh.AddBox({ innerRight, innerBottom }, { right, innerTop });
     }
+    Vec2 inner = half - radius;
     float radiusPixels = std::min(radius.x * std::fabs(pixelsPerUnit.x), radius.y * std::fabs(pixelsPerUnit.y));
     int segments = SegmentsFor(radiusPixels, 90);
-    AddPie(mesh, { innerRight, innerTop }, radius, 0, 90, segments);
-    AddPie(mesh, { innerLeft, innerTop }, radius, 90, 90, segments);
-    AddPie(mesh, { innerLeft, innerBottom }, radius, 180, 90, segments);
-    AddPie(mesh, { innerRight, innerBottom }, radius, 270, 90, segments);
+    std::vector<Vec2> outline;
+    // From the middle of the right side round to it again, so that the outline is cut into upright slivers.
+    const Vec2 corners[] { { inner.x, inner.y }, { -inner.x, inner.y }, { -inner.x, -inner.y }, { inner.x, -inner.y } };
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= segments; ++i)
+            outline.push_back(OnEllipse(shape.centre + corners[corner], radius, 90.0f * (corner + static_cast<float>(i) / segments)));
+    mesh.AddConvex(outline);
 }
 
 // Half-plane a*x + b*y + c >= 0.
@@ -157,12 +163,22 @@ void Mesh::TurnBoxesIntoTriangles()
     boxes.clear();
 }
 
+// Zigzags between the two ends of the outline rather than fanning from one corner: the software
+// renderer scans each triangle's bounding box, and slivers across the shape keep those boxes small.
 void Mesh::AddConvex(const std::vector<Vec2>& outline)
 {
     int first = static_cast<int>(points.size());
     points.insert(points.end(), outline.begin(), outline.end());
-    for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i)
-        indices.insert(indices.end(), { first, first + i, first + i + 1 });
+    int low = first, high = first + static_cast<int>(outline.size()) - 1;
+    for (bool fromLow = true; high - low >= 2; fromLow = !fromLow) {
+        if (fromLow) {
+            indices.insert(indices.end(), { low, low + 1, high });
+            ++low;
+        } else {
+            indices.insert(indices.end(), { low, high - 1, high });
+            --high;
+        }
+    }
 }
 
 void AppendShape(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)

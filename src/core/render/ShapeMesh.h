@@ -1,6 +1,6 @@
 #pragma once
-// Shapes cut into upright boxes and triangles, still in the sprite's unit square (y up). Boxes are
-// kept apart because an unturned widget can fill them as plain rectangles, several times faster than
+// Shapes cut into triangles, still in the sprite's unit square (y up). Plain rectangles are kept
+// apart as boxes: on an unturned widget they are filled as rectangles, several times faster than
 // triangles in the software renderer.
 #include "core/render/Sprite.h"
 #include "core/ui/Image.h"
@@ -27,7 +27,7 @@ struct Mesh {
     void AddBox(Vec2 min, Vec2 max);
     // For a turned widget, whose boxes are no longer upright on the screen.
     void TurnBoxesIntoTriangles();
-    // A convex outline, as a fan from its first corner.
+    // A convex outline, cut into slivers that zigzag between its two ends.
     void AddConvex(const std::vector<Vec2>& outline);
 };
 

@@ -10,11 +10,14 @@ namespace brimoza {
 
 namespace {
 constexpr float Degrees = std::numbers::pi_v<float> / 180;
-// A shade of the tint for the parts that sit back, such as a button's lower lip.
+// Darker and lighter parts are shades of the tint rather than see-through: opaque shapes cost the
+// software renderer no blending, and overlapping parts show no seams.
+// A button's lower lip.
 constexpr Colour Shade { 0.78f, 0.78f, 0.78f, 1 };
-// Cut-outs drawn over a white part, reading as a darker tone of the tint.
-constexpr Colour Hollow { 0, 0, 0, 0.35f };
-constexpr Colour Soft = colours::White.WithAlpha(0.75f);
+// A hole such as a keyhole.
+constexpr Colour Hollow { 0.62f, 0.62f, 0.62f, 1 };
+// Parts that should not draw the eye, such as a bulb's rays.
+constexpr Colour Soft { 0.82f, 0.82f, 0.82f, 1 };
 
 using Shapes = std::vector<Shape>;
 
@@ -187,7 +190,7 @@ Shapes Restart()
 
 Shapes Lock()
 {
-    return { Arc({ 0, 0.18f }, 0.46f, 0.1f, 0, 180), Box({ -0.18f, 0.14f }, { 0.1f, 0.1f }), Box({ 0.18f, 0.14f }, { 0.1f, 0.1f }),
+    return { Arc({ 0, 0.18f }, 0.46f, 0.1f, 0, 180), Box({ -0.18f, 0.145f }, { 0.1f, 0.07f }), Box({ 0.18f, 0.145f }, { 0.1f, 0.07f }),
         Rounded({ 0, -0.17f }, { 0.72f, 0.56f }, 0.1f), Disc({ 0, -0.1f }, 0.14f, Hollow),
         Convex({ { -0.035f, -0.3f }, { 0.035f, -0.3f }, { 0.05f, -0.13f }, { -0.05f, -0.13f } }, Hollow) };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The game's built-in sprite art: flat white shapes that the widget's colour tints. Parts meant to
-// read lighter or darker carry grey or a partial alpha.
+// The game's built-in sprite art: flat white shapes that the widget's colour tints, with grey for the
+// parts that should read as a darker shade of it.
 #include "core/render/Sprite.h"
 #include <string>
 #include <vector>

@@ -1,0 +1,186 @@
+// One physics step of a level, through the game's frame and in a bare Box2D world of the same bodies.
+// The bare world is what Box2D alone costs; the frame adds catching bodies up with their objects,
+// writing them back and delivering contacts. Target: under 1.5 times the bare step.
+#include "core/Runtime.h"
+#include "core/physics/Body.h"
+#include "core/physics/BoxCollider.h"
+#include "core/physics/CircleCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace brimoza {
+namespace {
+
+constexpr float Step = static_cast<float>(Clock::FixedStep);
+constexpr std::uint16_t DotCategory = 0x0002;
+constexpr std::uint16_t WallCategory = 0x0001;
+
+struct Block {
+    Vec2 at;
+    Vec2 size;
+};
+
+// A portrait playfield 6 by 10 closed by four walls, with sixteen walls inside it.
+std::vector<Block> LevelWalls()
+{
+    std::vector<Block> walls { { { -3.25f, 0 }, { 0.5f, 10.5f } }, { { 3.25f, 0 }, { 0.5f, 10.5f } },
+        { { 0, -5.25f }, { 7, 0.5f } }, { { 0, 5.25f }, { 7, 0.5f } } };
+    for (float x : { -2.0f, -0.7f, 0.7f, 2.0f })
+        for (float y : { -2.0f, -0.5f, 1.0f, 2.5f })
+            walls.push_back({ { x + 0.2f * y, y }, { 0.8f, 0.3f } });
+    return walls;
+}
+
+constexpr Block Gate { { 0, 4.2f }, { 1.5f, 0.5f } };
+constexpr Vec2 BallStart { 0, -4 };
+constexpr Vec2 BallVelocity { 9, 13 };
+constexpr float BallRadius = 0.25f;
+constexpr float DotRadius = 0.08f;
+
+Vec2 DotVelocity(int dot)
+{
+    float angle = 0.3f + 0.17f * dot;
+    return { 12 * std::cos(angle), 12 * std::sin(angle) };
+}
+
+void BuildLevel(Runtime& runtime, int dots)
+{
+    runtime.Build([&] {
+        for (const Block& block : LevelWalls()) {
+            Entity& wall = runtime.Create("Wall");
+            wall.position = { block.at.x, block.at.y, 0 };
+            wall.Add<BoxCollider>().size = block.size;
+        }
+        Entity& gate = runtime.Create("Gate");
+        gate.position = { Gate.at.x, Gate.at.y, 0 };
+        BoxCollider& area = gate.Add<BoxCollider>();
+        area.size = Gate.size;
+        area.SetArea(true);
+
+        Entity& ball = runtime.Create("Ball");
+        ball.position = { BallStart.x, BallStart.y, 0 };
+        Body& body = ball.Add<Body>();
+        body.bullet = true;
+        body.fixedRotation = true;
+        body.SetVelocity(BallVelocity);
+        CircleCollider& shape = ball.Add<CircleCollider>();
+        shape.radius = BallRadius;
+        shape.restitution = 1;
+        shape.friction = 0;
+
+        for (int i = 0; i < dots; ++i) {
+            Entity& dot = runtime.Create("Dot");
+            dot.position = { BallStart.x, BallStart.y, 0 };
+            dot.Add<Body>().SetVelocity(DotVelocity(i));
+            CircleCollider& round = dot.Add<CircleCollider>();
+            round.radius = DotRadius;
+            round.restitution = 1;
+            round.category = DotCategory;
+            round.collidesWith = WallCategory;
+        }
+    });
+}
+
+// The same bodies, fixtures and settings, made with Box2D directly.
+class BareLevel {
+public:
+    explicit BareLevel(int dots)
+    {
+        for (const Block& block : LevelWalls())
+            AddBox(block, false);
+        AddBox(Gate, true);
+        AddRound(BallStart, BallVelocity, BallRadius, true, WallCategory, 0xFFFF);
+        for (int i = 0; i < dots; ++i)
+            AddRound(BallStart, DotVelocity(i), DotRadius, false, DotCategory, WallCategory);
+    }
+
+    void Step() { m_world.Step(brimoza::Step, 8, 3); }
+
+private:
+    void AddBox(const Block& block, bool sensor)
+    {
+        b2BodyDef definition;
+        definition.position = { block.at.x, block.at.y };
+        b2PolygonShape box;
+        box.SetAsBox(block.size.x / 2, block.size.y / 2);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.isSensor = sensor;
+        fixture.restitutionThreshold = 0;
+        m_world.CreateBody(&definition)->CreateFixture(&fixture);
+    }
+
+    void AddRound(Vec2 at, Vec2 velocity, float radius, bool ball, std::uint16_t category, std::uint16_t mask)
+    {
+        b2BodyDef definition;
+        definition.type = b2_dynamicBody;
+        definition.position = { at.x, at.y };
+        definition.linearVelocity = { velocity.x, velocity.y };
+        definition.bullet = ball;
+        definition.fixedRotation = ball;
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.restitution = 1;
+        fixture.friction = ball ? 0 : 0.2f;
+        fixture.density = 1;
+        fixture.restitutionThreshold = 0;
+        fixture.filter.categoryBits = category;
+        fixture.filter.maskBits = mask;
+        m_world.CreateBody(&definition)->CreateFixture(&fixture);
+    }
+
+    b2World m_world { { 0, 0 } };
+};
+
+double MicrosecondsPerStep(BareLevel& level, std::int64_t steps)
+{
+    auto begin = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < steps; ++i)
+        level.Step();
+    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+    return spent.count() / static_cast<double>(steps);
+}
+
+// Frames of exactly one fixed step each, so that a frame is one physics step and the game's work
+// around it.
+void LevelStepThroughTheFrame(benchmark::State& state)
+{
+    int dots = static_cast<int>(state.range(0));
+    Runtime runtime(RuntimeConfig {});
+    BuildLevel(runtime, dots);
+    runtime.RunFrame(Clock::FixedStep);
+    auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        runtime.RunFrame(Clock::FixedStep);
+    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+    double ours = spent.count() / static_cast<double>(state.iterations());
+
+    BareLevel bare(dots);
+    bare.Step();
+    double alone = MicrosecondsPerStep(bare, state.iterations());
+    state.counters["frame_us"] = ours;
+    state.counters["bare_us"] = alone;
+    state.counters["ratio"] = ours / alone;
+}
+
+void LevelStepBareBox2d(benchmark::State& state)
+{
+    BareLevel bare(static_cast<int>(state.range(0)));
+    bare.Step();
+    for (auto _ : state)
+        bare.Step();
+}
+
+// Argument: aim dots flying.
+BENCHMARK(LevelStepThroughTheFrame)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelStepBareBox2d)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
+
+}
+}

@@ -1,0 +1,196 @@
+#include "core/physics/ColliderFixture.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
+#include "core/physics/Body.h"
+#include "core/physics/Box2dMath.h"
+#include "core/physics/Collider.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/physics/RigidBody.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace brimoza {
+
+namespace {
+struct Placement {
+    Vec2 position;
+    float rotation { 0 };   // degrees
+};
+
+Vec2 Rotated(Vec2 vector, float degrees)
+{
+    if (degrees == 0)
+        return vector;
+    float cosine = std::cos(Radians(degrees));
+    float sine = std::sin(Radians(degrees));
+    return { vector.x * cosine - vector.y * sine, vector.x * sine + vector.y * cosine };
+}
+
+// Where `object` sits in the frame of `bodyOwner`, itself or one of its parents. Built from local
+// transforms only, so that it stays the same, bit for bit, while the body moves.
+Placement PlacementIn(const Entity& bodyOwner, const Entity& object)
+{
+    if (&object == &bodyOwner || !object.Parent())
+        return {};
+    const Entity& parent = *object.Parent();
+    Placement above = PlacementIn(bodyOwner, parent);
+    Vec2 parentScale = parent.WorldScale();
+    Vec2 local { object.position.x * parentScale.x, object.position.y * parentScale.y };
+    return { above.position + Rotated(local, above.rotation), above.rotation + object.rotation };
+}
+}
+
+ColliderFixture::ColliderFixture(Collider& collider, PhysicsWorld& world)
+    : m_collider(collider)
+    , m_owner(collider.Owner().GetHandle())
+    , m_world(world.weak_from_this())
+{
+}
+
+ColliderFixture::~ColliderFixture()
+{
+    if (m_body) {
+        Unmake();
+        m_body->Detach(*this);
+    }
+    m_ownBody.reset();
+}
+
+void ColliderFixture::FindBody()
+{
+    for (Entity* entity = &m_collider.Owner(); entity; entity = entity->Parent())
+        if (Body* body = entity->Get<Body>()) {
+            // A body that has not woken yet takes its colliders on when it does.
+            if (body->Rigid())
+                AttachTo(*body->Rigid());
+            return;
+        }
+    if (auto world = m_world.lock()) {
+        m_ownBody = std::make_unique<RigidBody>(*world, m_collider.Owner(), StaticSettings, Vec2 {}, 0);
+        AttachTo(*m_ownBody);
+    }
+}
+
+void ColliderFixture::AttachTo(RigidBody& body)
+{
+    if (m_body == &body)
+        return;
+    if (m_body) {
+        Unmake();
+        m_body->Detach(*this);
+    }
+    // A Body that wakes after its collider replaces the static body the collider made for itself.
+    if (m_ownBody.get() != &body)
+        m_ownBody.reset();
+    m_body = &body;
+    m_made.reset();
+    body.Attach(*this);
+    CatchUp();
+}
+
+void ColliderFixture::BodyGone()
+{
+    m_fixture = nullptr;
+    m_body = nullptr;
+    m_made.reset();
+}
+
+[[gnu::always_inline]] inline FixtureRecipe ColliderFixture::Recipe() const
+{
+    const Entity& owner = m_collider.Owner();
+    ColliderShape shape = m_collider.Shape();
+    Placement place = PlacementIn(m_body->Owner(), owner);
+    Vec2 scale = owner.Parent() ? owner.WorldScale() : owner.scale.XY();
+    Vec2 offset { m_collider.offset.x * scale.x, m_collider.offset.y * scale.y };
+    FixtureRecipe recipe;
+    recipe.round = shape.round;
+    recipe.center = place.position + Rotated(offset, place.rotation);
+    recipe.halfSize = { std::abs(shape.size.x * scale.x) / 2, std::abs(shape.size.y * scale.y) / 2 };
+    recipe.radius = shape.radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    recipe.angle = Radians(place.rotation);
+    recipe.restitution = m_collider.restitution;
+    recipe.friction = m_collider.friction;
+    recipe.density = m_collider.density;
+    recipe.isArea = m_collider.isArea;
+    recipe.category = m_collider.category;
+    recipe.collidesWith = m_collider.collidesWith;
+    return recipe;
+}
+
+void ColliderFixture::CatchUp()
+{
+    if (!m_body)
+        return;
+    const Entity& owner = m_collider.Owner();
+    // The body has just found its own object in the world; only a collider on a child needs a look.
+    bool inWorld = &owner == &m_body->Owner() || (owner.IsShown() && !owner.IsDestroyed());
+    if (!m_collider.enabled || !inWorld) {
+        Unmake();
+        m_made.reset();
+        return;
+    }
+    FixtureRecipe recipe = Recipe();
+    if (m_made == recipe)
+        return;
+    Unmake();
+    m_made = recipe;
+    std::string problem = Problem(recipe);
+    if (problem.empty())
+        Make(recipe);
+    else
+        owner.World().Log().Write("Collider on '" + owner.name + "': " + problem + "; it touches nothing until that is fixed");
+}
+
+
+std::string ColliderFixture::Problem(const FixtureRecipe& recipe) const
+{
+    if (recipe.round && !(recipe.radius > 0))
+        return "radius must be above 0 (after the object's scale)";
+    if (!recipe.round && !(recipe.halfSize.x > 0 && recipe.halfSize.y > 0))
+        return "size must be above 0 in width and height (after the object's scale)";
+    if (!(recipe.density >= 0))
+        return "density must not be below 0";
+    if (!(recipe.friction >= 0))
+        return "friction must not be below 0";
+    if (!(recipe.restitution >= 0))
+        return "restitution must not be below 0";
+    return {};
+}
+
+void ColliderFixture::Make(const FixtureRecipe& recipe)
+{
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef definition;
+    if (recipe.round) {
+        circle.m_radius = recipe.radius;
+        circle.m_p = ToEngine(recipe.center);
+        definition.shape = &circle;
+    } else {
+        box.SetAsBox(recipe.halfSize.x, recipe.halfSize.y, ToEngine(recipe.center), recipe.angle);
+        definition.shape = &box;
+    }
+    definition.restitution = recipe.restitution;
+    definition.friction = recipe.friction;
+    definition.density = recipe.density;
+    // Box2D lets bounces slower than 1 unit/s die out; a ball that must keep its speed bounces at any speed.
+    definition.restitutionThreshold = 0;
+    definition.isSensor = recipe.isArea;
+    definition.filter.categoryBits = recipe.category;
+    definition.filter.maskBits = recipe.collidesWith;
+    definition.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    m_fixture = m_body->Engine().CreateFixture(&definition);
+    m_body->RefreshMass();
+}
+
+void ColliderFixture::Unmake()
+{
+    b2Fixture* fixture = std::exchange(m_fixture, nullptr);
+    if (!fixture || m_world.expired())
+        return;
+    m_body->Engine().DestroyFixture(fixture);
+    m_body->RefreshMass();
+}
+
+}

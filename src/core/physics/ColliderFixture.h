@@ -1,0 +1,69 @@
+#pragma once
+// Inside the physics layer only. The Box2D fixture behind a collider. It exists while the collider is
+// enabled, its object is in the world and a body carries it; any change to what it is made from remakes
+// it before the next step, so that a switch between solid and area also starts its contacts afresh.
+#include "core/Handle.h"
+#include "core/Vector.h"
+#include <box2d/box2d.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace brimoza {
+
+class Collider;
+class Entity;
+class PhysicsWorld;
+class RigidBody;
+
+// Everything a fixture is made from, with its shape placed in the body's frame.
+struct FixtureRecipe {
+    bool round { false };
+    Vec2 center;
+    Vec2 halfSize;
+    float radius { 0 };
+    float angle { 0 };   // radians, relative to the body
+    float restitution { 0 };
+    float friction { 0 };
+    float density { 0 };
+    bool isArea { false };
+    std::uint16_t category { 0 };
+    std::uint16_t collidesWith { 0 };
+
+    bool operator==(const FixtureRecipe&) const = default;
+};
+
+class ColliderFixture {
+public:
+    ColliderFixture(Collider& collider, PhysicsWorld& world);
+    ~ColliderFixture();
+    ColliderFixture(const ColliderFixture&) = delete;
+    ColliderFixture& operator=(const ColliderFixture&) = delete;
+
+    // Read by the contact buffer, also while the collider's object is being freed.
+    const Handle<Entity>& OwnerHandle() const { return m_owner; }
+
+    // On waking: the body of the object or of its nearest parent; with none, a static one of its own.
+    void FindBody();
+    void AttachTo(RigidBody& body);
+    // The body went, and its fixtures with it.
+    void BodyGone();
+    void CatchUp();
+
+private:
+    FixtureRecipe Recipe() const;
+    std::string Problem(const FixtureRecipe& recipe) const;
+    void Make(const FixtureRecipe& recipe);
+    void Unmake();
+
+    Collider& m_collider;
+    Handle<Entity> m_owner;
+    std::weak_ptr<PhysicsWorld> m_world;
+    RigidBody* m_body { nullptr };
+    std::unique_ptr<RigidBody> m_ownBody;
+    b2Fixture* m_fixture { nullptr };
+    // What was last asked for; a recipe with a problem leaves no fixture and is reported once.
+    std::optional<FixtureRecipe> m_made;
+};
+
+}

@@ -1,0 +1,36 @@
+#include "level/AnimatedEmoji.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
+
+namespace brimoza {
+
+int AnimatedEmoji::LastHappyEmoji() const { return World().Store().GetInt(HAPPY_EMOJI, 6); }
+
+void AnimatedEmoji::LastHappyEmoji(int value) { World().Store().SetInt(HAPPY_EMOJI, value >= 6 && value <= 10 ? value : 6); }
+
+int AnimatedEmoji::LastSadEmoji() const { return World().Store().GetInt(SAD_EMOHI, 0); }
+
+void AnimatedEmoji::LastSadEmoji(int value) { World().Store().SetInt(SAD_EMOHI, value >= 0 && value <= 5 ? value : 0); }
+
+void AnimatedEmoji::PlayHappyAnimation(bool Happy)
+{
+    if (IsPlayed)
+        return;
+    IsPlayed = true;
+    int index = Happy ? LastHappyEmoji() : LastSadEmoji();
+    if (Happy)
+        LastHappyEmoji(index + 1);
+    else
+        LastSadEmoji(index + 1);
+    // A stored place outside its cycle (written by hand) shows the cycle's first face.
+    if (index < 0 || index >= static_cast<int>(Sprites.size()))
+        index = Happy ? 6 : 0;
+    if (SpriteRenderer* face = PopUpEmoji.Get(); face && index < static_cast<int>(Sprites.size()))
+        face->sprite = Sprites[index];
+    if (Animator* live = animator.Get()) {
+        live->SetInteger(EMOJI_INDEX, index);
+        live->Fire(POP_UP);
+    }
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Keeps the ball skins and makes the chosen one at the aim origin when a level starts. Survives every
+// scene load from the moment it is made.
+#include "core/Component.h"
+#include "core/Template.h"
+#include <vector>
+
+namespace brimoza {
+
+class BallSpawner : public Component {
+public:
+    std::vector<Template> characters;   // indexed by ball id
+
+    static BallSpawner* Instance();
+
+    void SpawnBall();
+    // The chosen ball, kept in the player record.
+    int CurrentBall() const;
+    void CurrentBall(int id);
+
+    void OnCreated() override;
+};
+
+}

@@ -1,0 +1,116 @@
+#include "level/CircleSpawner.h"
+#include "core/Instance.h"
+#include "core/render/Camera.h"
+#include "core/ui/Widget.h"
+#include "level/BallController.h"
+#include "level/Circle.h"
+#include "level/LevelController.h"
+#include "level/Tutorial.h"
+
+namespace brimoza {
+
+CircleSpawner* CircleSpawner::Instance() { return FindInstance<CircleSpawner>(); }
+
+Circle* CircleSpawner::MakeDot()
+{
+    Entity* holder = DirectionSpawnPosition.Get();
+    if (!circleTemplate || !holder)
+        return nullptr;
+    return Spawn(circleTemplate, holder->WorldPosition(), holder).Get<Circle>();
+}
+
+void CircleSpawner::OnFirstFrame()
+{
+    if (!AllCircles.empty())
+        return;
+    for (int i = 0; i < PoolSize; ++i)
+        AllCircles.push_back(HandleTo(MakeDot()));
+}
+
+void CircleSpawner::OnLateStep()
+{
+    LevelController* level = LevelController::Instance();
+    if (level && level->IsPaused)
+        return;
+    if (isReleased) {
+        HandleRelease();
+        return;
+    }
+    if (isApplied)
+        return;
+    const Pointer& pointer = World().pointer;
+    if (pointer.IsHeld())
+        Aim();
+    if (!isApplied && pointer.WasReleased())
+        isReleased = true;
+}
+
+void CircleSpawner::HandleRelease()
+{
+    if (isApplied)
+        return;
+    for (const Handle<Circle>& dot : AllCircles)
+        if (Circle* live = dot.Get())
+            live->Owner().Hide();
+    if (reset) {
+        isApplied = false;
+        isReleased = false;
+        return;
+    }
+    LevelController* level = LevelController::Instance();
+    Tutorial* tutorial = Tutorial::Instance();
+    if (level && level->CurrentLevel() == 1 && tutorial && tutorial->IsEnabled())
+        tutorial->SetPhase(1);
+    if (BallController* ball = BallController::Instance())
+        ball->MoveBall(direction);
+    isApplied = true;
+}
+
+// A held frame over a button meant for the level's controls takes no aim.
+void CircleSpawner::Aim()
+{
+    reset = false;
+    Widget* selected = World().ui.Selected();
+    if (World().ui.IsPointerOverWidget() && selected && selected->Owner().tag == "ButtonTag") {
+        reset = true;
+        return;
+    }
+    Camera* camera = MainCamera();
+    if (!camera)
+        return;
+    Vec2 world = camera->ScreenToWorld(World().pointer.Position());
+    Vec3 origin = Position();
+    target = { world.x, world.y, origin.z };
+    Vec2 aim { target.x - origin.x, target.y - origin.y };
+    float length = aim.Length();
+    direction = length > 1e-5f ? Vec2 { aim.x / length, aim.y / length } : Vec2 {};
+    FireDot();
+}
+
+void CircleSpawner::FireDot()
+{
+    if (AllCircles.empty())
+        return;
+    Circle* dot = AllCircles.front().Get();
+    AllCircles.pop_front();
+    // A dot lost to anything in the level is replaced, so the stream keeps its fifteen.
+    if (!dot)
+        dot = MakeDot();
+    if (!dot)
+        return;
+    Entity& object = dot->Owner();
+    object.Show();
+    if (Entity* spawn = DirectionSpawnPosition.Get()) {
+        object.SetWorldPosition(spawn->WorldPosition());
+        object.rotation = spawn->WorldRotation() - (object.Parent() ? object.Parent()->WorldRotation() : 0);
+    }
+    // A dot fired again while still flying starts afresh; kept velocity would make the preview race
+    // and swerve away from the aimed line.
+    if (Body* body = dot->rigidBody.Get()) {
+        body->SetVelocity({});
+        body->ApplyImpulse(direction * CicleSpeed);
+    }
+    AllCircles.push_back(HandleTo(dot));
+}
+
+}

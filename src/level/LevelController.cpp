@@ -1,0 +1,146 @@
+#include "level/LevelController.h"
+#include "core/Instance.h"
+#include "core/render/Camera.h"
+#include "flow/GameManager.h"
+#include "level/AnimatedEmoji.h"
+#include "level/BallSpawner.h"
+#include "menu/HintsPanel.h"
+#include <cmath>
+
+namespace brimoza {
+
+LevelController* LevelController::Instance() { return FindInstance<LevelController>(); }
+
+void SetKeyedText(const Handle<LanguageText>& binder, EnglishText key, const std::string& suffix)
+{
+    LanguageText* text = binder.Get();
+    if (!text)
+        return;
+    text->englishText = key;
+    text->SetText();
+    if (Label* label = text->Text.Get())
+        label->text += suffix;
+}
+
+void LevelController::OnCreated()
+{
+    if (Entity* emoji = animatedEmojiObject.Get())
+        animatedEmoji = HandleTo(emoji->Get<AnimatedEmoji>());
+    // The emoji follows the camera at a fixed depth.
+    if (Entity* holder = animatedEmojiObjectParent.Get()) {
+        if (Camera* camera = MainCamera()) {
+            Vec3 world = holder->WorldPosition();
+            holder->SetParent(&camera->Owner());
+            holder->SetWorldPosition(world);
+        }
+        holder->SetWorldPosition({ 0, 0, 10 });
+        holder->scale = { 25, 25, 25 };
+    }
+    for (const Handle<Entity>& handle : LevelNumberText)
+        if (Entity* label = handle.Get()) {
+            levelNumberLanguageTexts.push_back(HandleTo(label->Get<LanguageText>()));
+            levelNumberTextMeshs.push_back(HandleTo(label->Get<Label>()));
+        }
+    auto binderOf = [](const Handle<Label>& label) {
+        return label ? HandleTo(label->Owner().Get<LanguageText>()) : Handle<LanguageText> {};
+    };
+    speedRunLevelCompletedTextLanguageText = binderOf(SpeedRunLevelCompletedText);
+    speedRunPanelTitleLanguageText = binderOf(SpeedRunPanelTitle);
+    speedRunPanelTimeLanguageText = binderOf(SpeedRunTimeText);
+}
+
+void LevelController::OnFirstFrame()
+{
+    GameManager* game = GameManager::Instance();
+    int sceneIndex = game ? game->CurrentSceneIndex() : World().ActiveScene();
+    LevelNumber = sceneIndex - 1;
+    World().AnalyticsService().Send("Level_Start", { { "Level", LevelNumber } });
+    if (game)
+        game->UseInvisibleTrigger = true;
+
+    HintsPanel* hints = HintsPanel::Instance();
+    Entity* hintsButton = hints ? hints->HintsButton() : nullptr;
+    if (game && game->IsTutorial()) {
+        if (hintsButton)
+            hintsButton->Hide();
+    } else if (game && game->UseHint) {
+        if (hintsButton)
+            hintsButton->Hide();
+        HintAnimation(true);
+    } else if (hints) {
+        hints->Init();
+        if (hintsButton)
+            hintsButton->Show();
+    }
+
+    for (const Handle<LanguageText>& binder : levelNumberLanguageTexts)
+        if (LanguageText* text = binder.Get())
+            text->SetText();
+    for (const Handle<Label>& handle : levelNumberTextMeshs)
+        if (Label* label = handle.Get())
+            label->text += " " + std::to_string(sceneIndex - 1);
+}
+
+void LevelController::StartLevel()
+{
+    if (BallSpawner* spawner = BallSpawner::Instance())
+        spawner->SpawnBall();
+    GameManager* game = GameManager::Instance();
+    if (game && game->SpeedRun) {
+        if (Entity* restart = RestartButton.Get())
+            restart->Hide();
+        if (Label* clock = TimeText.Get())
+            clock->Owner().Show();
+        PauseTimer = false;
+    }
+    World().clock.timeScale = 1;
+}
+
+void LevelController::HintAnimation(bool shown)
+{
+    if (Entity* hint = hintAnimation.Get())
+        hint->SetShown(shown);
+    if (!shown)
+        if (GameManager* game = GameManager::Instance())
+            game->UseHint = false;
+}
+
+std::string LevelController::ClockText(float seconds)
+{
+    int hours = static_cast<int>(seconds / 3600);
+    float rest = seconds - hours * 3600.0f;
+    int minutes = static_cast<int>(rest / 60);
+    float secondsLeft = rest - minutes * 60.0f;
+    int wholeSeconds = static_cast<int>(secondsLeft);
+    int milliseconds = static_cast<int>(seconds * 1000) % 1000;
+    std::string tail = std::to_string(wholeSeconds) + " : " + std::to_string(milliseconds);
+    if (minutes == 0)
+        return tail;
+    if (hours == 0)
+        return std::to_string(minutes) + " : " + tail;
+    return std::to_string(hours) + " : " + std::to_string(minutes) + " : " + tail;
+}
+
+void LevelController::OnFixedStep()
+{
+    GameManager* game = GameManager::Instance();
+    if (PauseTimer || !game)
+        return;
+    game->SpeedRunTimer += static_cast<float>(Clock::FixedStep);
+    float total = game->SpeedRunTimer;
+    hourCount = static_cast<int>(total / 3600);
+    minuteCount = static_cast<int>((total - hourCount * 3600.0f) / 60);
+    secondsCount = total - hourCount * 3600.0f - minuteCount * 60.0f;
+    if (Label* clock = TimeText.Get())
+        clock->text = ClockText(total);
+}
+
+void LevelController::SoundPitch(float value) { soundPitch = std::clamp(value, 0.5f, 1.0f); }
+
+bool LevelController::IsLastLevel() const
+{
+    GameManager* game = GameManager::Instance();
+    return game && game->MaxSceneIndex() == LevelNumber + 3;
+}
+
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The controller of one level from its start to its end: set-up on creation and first frame, the
+// start signal once the scene change is done, the speed-run clock in the fixed step, the outcome
+// (LevelOutcome.cpp) and the level's buttons and records (LevelControls.cpp). Each level scene brings
+// its own, so every field starts afresh with each level and each restart.
+#include "core/Animator.h"
+#include "core/Component.h"
+#include "core/Entity.h"
+#include "core/ui/Label.h"
+#include "i18n/LanguageText.h"
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+class AnimatedEmoji;
+
+class LevelController : public Component {
+public:
+    Handle<Entity> LevelCompletePanel;
+    Handle<Entity> LevelFailedPanel;
+    Handle<Entity> LevelPausedPanel;
+    Handle<Entity> GuideButton;
+    Handle<Entity> ResumeButton;
+    Handle<Entity> SpeedRunCompletePanel;
+    Handle<Label> SpeedRunPanelTitle;
+    Handle<Label> SpeedRunTimeText;
+    Handle<Label> SpeedRunLevelCompletedText;
+    int LevelNumber { 0 };
+    std::vector<Handle<Entity>> LevelNumberText;
+    Handle<Entity> NextLevelButton;
+    Handle<Entity> SkipLevelButton;
+    Handle<Label> TimeText;
+    Handle<Entity> PauseButton;
+    Handle<Entity> RestartButton;
+    Handle<Animator> StarAnimator;
+    Handle<Entity> hintAnimation;
+    Handle<Entity> animatedEmojiObjectParent;
+    Handle<Entity> animatedEmojiObject;
+    Handle<AnimatedEmoji> animatedEmoji;
+    std::vector<Handle<LanguageText>> levelNumberLanguageTexts;
+    std::vector<Handle<Label>> levelNumberTextMeshs;
+    Handle<LanguageText> speedRunLevelCompletedTextLanguageText;
+    Handle<LanguageText> speedRunPanelTitleLanguageText;
+    Handle<LanguageText> speedRunPanelTimeLanguageText;
+    float secondsCount { 0 };
+    int minuteCount { 0 };
+    int hourCount { 0 };
+    bool PauseTimer { true };
+    bool LevelEnded { false };
+    bool IsPaused { false };
+
+    static constexpr int LastLevelNumber = 64;
+
+    static LevelController* Instance();
+
+    void StartLevel();
+    void HintAnimation(bool shown);
+    int CurrentLevel() const { return LevelNumber; }
+
+    // The clock text for a run total of `seconds`.
+    static std::string ClockText(float seconds);
+
+    // Outcome.
+    void ShowLevelCompletePanel();
+    void LevelFailed();
+
+    // Controls.
+    void PauseLevel();
+    void ResumeLevel();
+    void DisablePause();
+    void RestartLevel();
+    void PlayNextLevel();
+    void SkipLevel();
+    void Menu();
+    void DisableLevel();
+    float SoundPitch() const { return soundPitch; }
+    void SoundPitch(float value);
+    bool UnlockItem();
+    void SaveSpeedRun(int levelNumber);
+
+    void OnCreated() override;
+    void OnFirstFrame() override;
+    void OnFixedStep() override;
+
+private:
+    bool IsLastLevel() const;
+    void ShowEmoji(bool happy);
+    void ShowMessage(EnglishText key);
+    void ForEachLevelObject(void (*act)(Entity&));
+    Routine WaitAndShowPanel(Handle<Entity> Panel, float seconds, float TimeScale, bool LevelFailed);
+    Routine WaitAndHidePanel(Handle<Entity> Panel, float seconds);
+    Routine StarAnimationRoutine(std::string id);
+    Routine WaitForRewardedAd();
+
+    float soundPitch { 0.5f };
+};
+
+// Shows `key`'s text on a label and then `suffix` after it.
+void SetKeyedText(const Handle<LanguageText>& binder, EnglishText key, const std::string& suffix = "");
+
+}

@@ -1,0 +1,176 @@
+// The level's buttons, the automatic ball unlock, the speed-run record and the wall-hit pitch.
+#include "ads/AdsManager.h"
+#include "core/Runtime.h"
+#include "flow/GameManager.h"
+#include "level/LevelController.h"
+#include "level/Tutorial.h"
+#include "menu/InformationPanel.h"
+#include "progress/DataSaver.h"
+#include <algorithm>
+
+namespace brimoza {
+
+namespace {
+void Show(const Handle<Entity>& entity, bool shown)
+{
+    if (Entity* live = entity.Get())
+        live->SetShown(shown);
+}
+
+struct Unlock {
+    int ball;
+    int stars;
+};
+// The next ball after the highest one owned, and the star total that unlocks it.
+constexpr Unlock UnlockTable[] = { { 1, 32 }, { 2, 64 }, { 3, 96 }, { 4, 128 }, { 5, 144 } };
+
+constexpr std::size_t LeaderboardSize = 10;
+
+bool Better(const OfflineScore& a, const OfflineScore& b)
+{
+    return a.Level != b.Level ? a.Level > b.Level : a.Time < b.Time;
+}
+}
+
+void LevelController::ShowMessage(EnglishText key)
+{
+    InformationPanel* panel = InformationPanel::Instance();
+    if (!panel)
+        return;
+    if (LanguageText* text = panel->languageText.Get()) {
+        text->englishText = key;
+        text->SetText();
+    }
+    panel->SetInfoText();
+    panel->Open();
+}
+
+void LevelController::PauseLevel()
+{
+    if (IsPaused)
+        return;
+    Show(PauseButton, false);
+    if (LevelNumber == 1)
+        if (Tutorial* tutorial = Tutorial::Instance())
+            tutorial->IsEnabled(false);
+    IsPaused = true;
+    GameManager* game = GameManager::Instance();
+    bool speedRun = game && game->SpeedRun;
+    if (speedRun) {
+        Show(GuideButton, false);
+        PauseTimer = true;
+    } else {
+        Show(RestartButton, false);
+        Show(ResumeButton, false);
+    }
+    StartRoutine(WaitAndShowPanel(LevelPausedPanel, 0, 0, !speedRun));
+}
+
+void LevelController::ResumeLevel()
+{
+    PauseTimer = false;
+    Show(PauseButton, true);
+    if (Label* clock = TimeText.Get())
+        clock->Owner().Show();
+    StartRoutine(WaitAndHidePanel(LevelPausedPanel, 1));
+}
+
+void LevelController::DisablePause() { Show(PauseButton, false); }
+
+void LevelController::RestartLevel()
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return;
+    game->UseInvisibleTrigger = false;
+    if (game->SpeedRun) {
+        game->SpeedRunTimer = 0;
+        game->LoadScene(GameManager::FirstLevelScene, false);
+    } else {
+        game->LoadScene(LevelNumber + 1, false);
+    }
+}
+
+void LevelController::PlayNextLevel()
+{
+    if (GameManager* game = GameManager::Instance())
+        game->LoadScene(LevelNumber + 2, true);
+}
+
+void LevelController::Menu()
+{
+    LevelEnded = true;
+    World().clock.timeScale = 1;
+    if (GameManager* game = GameManager::Instance())
+        game->LoadScene(GameManager::MainMenuScene, false);
+}
+
+void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }
+
+Routine LevelController::WaitForRewardedAd()
+{
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads || !ads->IsRewardedAdLoaded()) {
+        ShowMessage(EnglishText::VideoNotAvailable);
+        co_return;
+    }
+    ads->ProcessStatus = AdProcessStatus::inProcess;
+    ads->ShowRewardedAd();
+    co_await While([] {
+        AdsManager* live = AdsManager::Instance();
+        return live && live->ProcessStatus == AdProcessStatus::inProcess;
+    });
+    ads = AdsManager::Instance();
+    if (!ads)
+        co_return;
+    if (ads->ProcessStatus == AdProcessStatus::rewarded) {
+        DataSaver::PlayerData().AddLevel(Level(LevelNumber + 1));
+        if (GameManager* game = GameManager::Instance())
+            game->LoadScene(LevelNumber + 2, false);
+    } else if (ads->ProcessStatus == AdProcessStatus::error) {
+        ShowMessage(EnglishText::SomethingWentWrong);
+    }
+    ads->ProcessStatus = AdProcessStatus::finished;
+}
+
+bool LevelController::UnlockItem()
+{
+    PlayerData& record = DataSaver::PlayerData();
+    int highest = 0;
+    for (const Ball& ball : record.Balls)
+        highest = std::max(highest, ball.id);
+    const Unlock* next = std::find_if(std::begin(UnlockTable), std::end(UnlockTable),
+        [highest](const Unlock& unlock) { return unlock.ball == highest + 1; });
+    GameManager* game = GameManager::Instance();
+    if (next == std::end(UnlockTable) || !game || game->TotalStars < next->stars)
+        return false;
+    record.AddBall(Ball(next->ball));
+    if (InformationPanel* panel = InformationPanel::Instance()) {
+        panel->UnlockItem(next->ball);
+        panel->Open();
+    }
+    return true;
+}
+
+// A result reaches the store at once, appended or taking the worst place: a run must not be lost
+// because the game closed before the leaderboard was next written.
+void LevelController::SaveSpeedRun(int levelNumber)
+{
+    GameManager* game = GameManager::Instance();
+    OfflineScore result("Guest", levelNumber, game ? game->SpeedRunTimer : 0);
+    OfflineLeaderboard& board = DataSaver::OfflineLeaderboard();
+    if (board.scores.size() < LeaderboardSize) {
+        board.scores.push_back(result);
+        DataSaver::OnOfflineLeaderboardValueChanged();
+        return;
+    }
+    std::vector<OfflineScore> sorted = board.scores;
+    std::stable_sort(sorted.begin(), sorted.end(), Better);
+    board.Scores(sorted);
+    if (Better(result, board.scores.back())) {
+        board.scores.back() = result;
+        DataSaver::OnOfflineLeaderboardValueChanged();
+    }
+}
+
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A level as the level designer writes it: one JSON file a level in assets/levels, read by the level
+// scene and by the level checker. Positions are in world units, the view spanning x -4.5 to 4.5 and
+// y -8 to 8 with the origin at its centre and y up.
+#include "core/Vector.h"
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+struct WallMoverSpec {
+    Vec2 a;
+    Vec2 b;
+    float speed { 1 };
+};
+
+struct WallSpec {
+    Vec2 at;
+    Vec2 size { 1, 0.4f };
+    float rotation { 0 };
+    int hits { 1 };
+    bool killer { false };
+    bool trigger { false };
+    bool visible { true };
+    float colourChangeTime { 0.3f };
+    float destroyTime { 0.1f };
+    std::optional<WallMoverSpec> mover;
+};
+
+struct LevelTextSpec {
+    std::string key;    // a text key of the table, or
+    std::string text;   // a text shown as it stands
+    Vec2 at;
+    int fontSize { 28 };
+};
+
+struct HintSpec {
+    float degrees { 90 };       // launch direction, counter-clockwise from the right
+    std::vector<Vec2> path;     // where the ball flies along it, recorded by the level checker
+};
+
+struct LevelSpec {
+    Vec2 aim { 0, -6 };
+    Vec2 gate { 0, 5 };
+    int gateHits { 1 };
+    std::vector<WallSpec> walls;
+    std::vector<LevelTextSpec> texts;
+    std::optional<Vec2> hand;
+    HintSpec hint;
+};
+
+struct LevelProblem {
+    std::string field;     // e.g. "walls[2].size"
+    std::string message;   // e.g. "is missing"
+};
+
+struct LevelReadResult {
+    std::optional<LevelSpec> level;
+    std::vector<LevelProblem> problems;
+};
+
+inline constexpr float ViewHalfWidth = 4.5f;
+inline constexpr float ViewHalfHeight = 8;
+inline constexpr float BallRadius = 0.25f;
+
+LevelReadResult ReadLevelFile(const std::filesystem::path& file);
+LevelReadResult ReadLevelText(const std::string& text);
+std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems);
+
+// The level files of the build, in level order: assets/levels/*.json sorted by name.
+std::vector<std::filesystem::path> LevelFiles(const std::filesystem::path& assetDir);
+
+}

@@ -1,0 +1,215 @@
+// How a level ends: through the open gate (ShowLevelCompletePanel) or with the ball lost
+// (LevelFailed), and the panel routines that clear the level away behind the overlay.
+#include "core/render/SpriteRenderer.h"
+#include "core/Runtime.h"
+#include "flow/GameManager.h"
+#include "flow/LoadingPanel.h"
+#include "level/AnimatedEmoji.h"
+#include "level/GateController.h"
+#include "level/LevelController.h"
+#include "level/Tutorial.h"
+#include "level/Wall.h"
+#include "menu/HintsPanel.h"
+#include "progress/DataSaver.h"
+
+namespace brimoza {
+
+namespace {
+void Show(const Handle<Entity>& entity, bool shown)
+{
+    if (Entity* live = entity.Get())
+        live->SetShown(shown);
+}
+
+void ShowLabel(const Handle<Label>& label, bool shown)
+{
+    if (Label* live = label.Get())
+        live->Owner().SetShown(shown);
+}
+
+std::string LabelText(const Handle<Label>& label) { return label ? label->text : std::string(); }
+
+void AppendToLabel(const Handle<Label>& label, const std::string& suffix)
+{
+    if (Label* live = label.Get())
+        live->text += suffix;
+}
+
+bool HasLevelRecord(int levelNumber)
+{
+    for (const Level& record : DataSaver::PlayerData().LevelsProperty)
+        if (record.LN == levelNumber)
+            return true;
+    return false;
+}
+}
+
+void LevelController::ShowEmoji(bool happy)
+{
+    Show(animatedEmojiObject, true);
+    if (AnimatedEmoji* emoji = animatedEmoji.Get())
+        emoji->PlayHappyAnimation(happy);
+}
+
+void LevelController::ShowLevelCompletePanel()
+{
+    int N = LevelNumber;
+    World().AnalyticsService().Send("Level_Win", { { "Level", N } });
+    if (HintsPanel* hints = HintsPanel::Instance(); hints && hints->HintsButton())
+        hints->HintsButton()->Hide();
+    GameManager* game = GameManager::Instance();
+    if (game && game->SpeedRun) {
+        if (!IsLastLevel()) {
+            game->LoadScene(N + 2, true);
+            return;
+        }
+        SetKeyedText(speedRunLevelCompletedTextLanguageText, EnglishText::SpeedRunCompleted);
+        AppendToLabel(SpeedRunTimeText, " : " + LabelText(TimeText));
+        AppendToLabel(SpeedRunLevelCompletedText, " : " + std::to_string(N));
+        ShowLabel(TimeText, false);
+        Show(PauseButton, false);
+        SaveSpeedRun(N);
+        ShowEmoji(true);
+        StartRoutine(WaitAndShowPanel(SpeedRunCompletePanel, 2.5f, 0, false));
+        return;
+    }
+
+    Show(RestartButton, false);
+    PlayerData& record = DataSaver::PlayerData();
+    for (Level& level : record.LevelsProperty) {
+        if (level.LN != N)
+            continue;
+        World().Log().Write("update level data");
+        if (!level.iC)
+            level.IsCompleted(true);
+        if (level.TS <= 2) {
+            level.TotalStars(3);
+            if (game)
+                game->TotalStars += 3;
+        }
+        break;
+    }
+    if (!HasLevelRecord(N + 1) && N <= LastLevelNumber - 1)
+        record.AddLevel(Level(N + 1));
+    UnlockItem();
+
+    Handle<LanguageText> secondBinder = levelNumberLanguageTexts.size() > 1 ? levelNumberLanguageTexts[1] : Handle<LanguageText> {};
+    if (!IsLastLevel()) {
+        SetKeyedText(secondBinder, EnglishText::LevelsCompleted, " " + std::to_string(N));
+        ShowEmoji(true);
+        StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2, 0, false));
+        Show(PauseButton, false);
+        Tutorial* tutorial = Tutorial::Instance();
+        if (N == 1 && tutorial && tutorial->IsEnabled())
+            tutorial->SetPhase(3);
+        StartRoutine(StarAnimationRoutine("2"));
+        return;
+    }
+    SetKeyedText(secondBinder, EnglishText::CongratsYouCompletedAllLevels);
+    Show(NextLevelButton, false);
+    ShowEmoji(true);
+    StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2.5f, 0, false));
+}
+
+void LevelController::LevelFailed()
+{
+    int N = LevelNumber;
+    LevelEnded = true;
+    World().AnalyticsService().Send("Level_Fail", { { "Level", N } });
+    GameManager* game = GameManager::Instance();
+    Handle<Entity> panel;
+    if (game && game->SpeedRun) {
+        PauseTimer = true;
+        if (N >= 2) {
+            SetKeyedText(speedRunPanelTitleLanguageText, EnglishText::SpeedRun);
+            SetKeyedText(speedRunPanelTimeLanguageText, EnglishText::TimeTaken);
+            AppendToLabel(SpeedRunTimeText, " : " + LabelText(TimeText));
+        } else {
+            SetKeyedText(speedRunPanelTitleLanguageText, EnglishText::SpeedRunFailed);
+            SetKeyedText(speedRunPanelTimeLanguageText, EnglishText::TimeTaken);
+            AppendToLabel(SpeedRunTimeText, " : 0");
+        }
+        Show(PauseButton, false);
+        ShowLabel(TimeText, false);
+        SetKeyedText(speedRunLevelCompletedTextLanguageText, EnglishText::LevelsCompleted);
+        AppendToLabel(SpeedRunLevelCompletedText, " : " + std::to_string(N - 1));
+        SaveSpeedRun(N - 1);
+        ShowEmoji(false);
+        panel = SpeedRunCompletePanel;
+    } else {
+        Tutorial* tutorial = Tutorial::Instance();
+        if (N == 1 && tutorial && tutorial->IsEnabled()) {
+            tutorial->SetPhase(2);
+            return;
+        }
+        if (IsLastLevel() || HasLevelRecord(N + 1))
+            Show(SkipLevelButton, false);
+        ShowEmoji(false);
+        panel = LevelFailedPanel;
+    }
+    StartRoutine(WaitAndShowPanel(panel, 2.5f, 0, true));
+}
+
+// Hides (true) or shows again (false) everything the level's objects show, in a speed run.
+namespace {
+void SetLevelInvisible(Runtime& world, bool invisible)
+{
+    for (Entity* ball : world.FindAllTagged("Player"))
+        if (auto* sprite = ball->Get<SpriteRenderer>())
+            sprite->colour = invisible ? colours::White.WithAlpha(0) : colours::White;
+    for (Entity* wall : world.FindAllTagged("Wall"))
+        if (Wall* live = wall->Get<Wall>())
+            live->Invisible(invisible);
+    for (Entity* gate : world.FindAllTagged("Gate"))
+        if (GateController* live = gate->Get<GateController>())
+            live->Invisible(invisible);
+    for (Entity* text : world.FindAllTagged("GameObjectText"))
+        text->SetShown(!invisible);
+}
+
+void DestroyLevelObjects(Runtime& world)
+{
+    for (const char* tag : { "Player", "Wall", "Gate", "GameObjectText" })
+        for (Entity* entity : world.FindAllTagged(tag))
+            world.Destroy(*entity);
+}
+}
+
+void LevelController::DisableLevel()
+{
+    DestroyLevelObjects(World());
+    World().clock.timeScale = 0;
+}
+
+Routine LevelController::WaitAndShowPanel(Handle<Entity> Panel, float seconds, float TimeScale, bool LevelFailed)
+{
+    co_await RealSeconds(seconds);
+    if (LoadingPanel* overlay = LoadingPanel::Instance())
+        overlay->OpenAndClose(Panel, {});
+    co_await RealSeconds(0.5);
+    GameManager* game = GameManager::Instance();
+    if (!(game && game->SpeedRun) || LevelFailed)
+        DestroyLevelObjects(World());
+    else
+        SetLevelInvisible(World(), true);
+    World().clock.timeScale = TimeScale;
+}
+
+Routine LevelController::WaitAndHidePanel(Handle<Entity> Panel, float seconds)
+{
+    if (LoadingPanel* overlay = LoadingPanel::Instance())
+        overlay->OpenAndClose({}, Panel);
+    co_await RealSeconds(seconds);
+    SetLevelInvisible(World(), false);
+    World().clock.timeScale = 1;
+    IsPaused = false;
+}
+
+Routine LevelController::StarAnimationRoutine(std::string id)
+{
+    co_await RealSeconds(3);
+    if (Animator* stars = StarAnimator.Get())
+        stars->Fire(id);
+}
+
+}

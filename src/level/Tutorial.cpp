@@ -1,0 +1,74 @@
+#include "level/Tutorial.h"
+#include "core/Instance.h"
+#include "flow/GameManager.h"
+#include "level/LevelController.h"
+#include "menu/InformationPanel.h"
+#include "progress/DataSaver.h"
+
+namespace brimoza {
+
+namespace {
+void ShowHand(const Handle<Entity>& hand, bool shown)
+{
+    if (Entity* live = hand.Get())
+        live->SetShown(shown);
+}
+
+void ExplainInPanel(EnglishText key, int phase)
+{
+    InformationPanel* panel = InformationPanel::Instance();
+    if (!panel)
+        return;
+    if (LanguageText* text = panel->languageText.Get()) {
+        text->englishText = key;
+        text->SetText();
+    }
+    panel->EnableOKButton(phase);
+    panel->Open();
+}
+}
+
+Tutorial* Tutorial::Instance() { return FindInstance<Tutorial>(); }
+
+void Tutorial::OnCreated()
+{
+    GameManager* game = GameManager::Instance();
+    bool tutorialPending = game && game->IsTutorial();
+    Enabled = tutorialPending || World().ActiveScene() <= 4;
+    if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
+        if (LevelController* level = LevelController::Instance())
+            level->DisablePause();
+    ShowHand(Hand, Enabled && !(game && game->SpeedRun));
+}
+
+void Tutorial::IsEnabled(bool value)
+{
+    if (value)
+        return;
+    ShowHand(Hand, false);
+    if (GameManager* game = GameManager::Instance())
+        game->IsTutorial(false);
+}
+
+void Tutorial::SetPhase(int Phase)
+{
+    if (Phase == 1)
+        ShowHand(Hand, false);
+    else if (Phase == 2)
+        ExplainInPanel(EnglishText::LevelFailedTutorial, 2);
+    else if (Phase == 3)
+        StartRoutine(WaitAndShowPhase3());
+}
+
+// The tutorial counts as passed the moment the level is: a player who moves on before the message
+// shows must not be sent through the tutorial again. The wait is in real time, so it runs on while
+// the completion panel has stopped the game.
+Routine Tutorial::WaitAndShowPhase3()
+{
+    if (GameManager* game = GameManager::Instance())
+        game->IsTutorial(false);
+    co_await RealSeconds(4.5);
+    ExplainInPanel(EnglishText::LevelPassedTutorial, 3);
+}
+
+}

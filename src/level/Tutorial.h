@@ -1,0 +1,28 @@
+#pragma once
+// Teaches the first level: a hand over the playfield until the launch, then the end of the attempt
+// explained in the information panel. Enabled on the first three levels, and on any level while the
+// player has not finished the tutorial.
+#include "core/Component.h"
+#include "core/Entity.h"
+
+namespace brimoza {
+
+class Tutorial : public Component {
+public:
+    bool Enabled { true };
+    Handle<Entity> Hand;
+
+    static Tutorial* Instance();
+
+    bool IsEnabled() const { return Enabled; }
+    // Writing false hides the hand and stores the tutorial as finished; `Enabled` stays as it is.
+    void IsEnabled(bool value);
+    void SetPhase(int Phase);
+
+    void OnCreated() override;
+
+private:
+    Routine WaitAndShowPhase3();
+};
+
+}

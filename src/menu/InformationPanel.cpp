@@ -1,0 +1,130 @@
+#include "menu/InformationPanel.h"
+#include "core/Instance.h"
+#include "flow/GameManager.h"
+#include "level/BallSpawner.h"
+
+namespace brimoza {
+
+InformationPanel* InformationPanel::Instance() { return FindInstance<InformationPanel>(); }
+
+void InformationPanel::OnCreated()
+{
+    if (Entity* cross = CrossButton.Get()) {
+        crossButtonImage = HandleTo(cross->Get<Image>());
+        crossButtonBtn = HandleTo(cross->Get<Button>());
+        crossButtonText = HandleTo(cross->GetInChildren<Label>());
+    }
+    if (Label* unlock = UnlockText.Get())
+        unlockTextLanguageText = HandleTo(unlock->Owner().Get<LanguageText>());
+    if (Label* info = infoText.Get())
+        languageText = HandleTo(info->Owner().Get<LanguageText>());
+}
+
+void InformationPanel::Open()
+{
+    if (Animator* live = animator.Get())
+        live->Fire("Open");
+}
+
+void InformationPanel::Close()
+{
+    if (Animator* live = animator.Get())
+        live->Fire("Close");
+}
+
+void InformationPanel::ShowObject(Widget* widget, bool shown)
+{
+    if (widget)
+        widget->Owner().SetShown(shown);
+}
+
+// A disabled cross stays in place but shows nothing and takes no tap.
+void InformationPanel::EnableCross(bool enabled)
+{
+    if (Image* image = crossButtonImage.Get())
+        image->colour.a = enabled ? 1 : 0;
+    if (Button* button = crossButtonBtn.Get())
+        button->interactable = enabled;
+    if (Label* label = crossButtonText.Get())
+        label->colour.a = enabled ? 1 : 0;
+}
+
+void InformationPanel::SetInfoText()
+{
+    EnableCross(true);
+    if (Entity* cross = CrossButton.Get())
+        cross->Show();
+    ShowObject(OKButton.Get(), false);
+    ShowObject(ItemImage.Get(), false);
+    if (Label* unlock = UnlockText.Get())
+        unlock->text.clear();
+    ShowObject(infoText.Get(), true);
+}
+
+std::string InformationPanel::InformationText() const { return infoText ? infoText->text : std::string(); }
+
+void InformationPanel::InformationText(const std::string& text)
+{
+    if (Label* info = infoText.Get())
+        info->text = text;
+    SetInfoText();
+}
+
+void InformationPanel::UnlockItem(int id)
+{
+    EnableCross(true);
+    if (Entity* cross = CrossButton.Get())
+        cross->Show();
+    ShowObject(OKButton.Get(), false);
+    ShowObject(ItemImage.Get(), true);
+    ShowObject(UnlockText.Get(), true);
+    if (Label* info = infoText.Get())
+        info->text.clear();
+    if (LanguageText* unlock = unlockTextLanguageText.Get()) {
+        unlock->englishText = EnglishText::CongratsYouUnlockedSomething;
+        unlock->SetText();
+    }
+    if (id >= 1 && id <= static_cast<int>(ItemSprites.size())) {
+        const Sprite& picture = ItemSprites[id - 1];
+        if (Image* image = ItemImage.Get())
+            image->sprite = picture;
+        if (Label* name = ItemNameText.Get())
+            name->text = picture ? picture->name : std::string();
+    }
+    CurrentBall = id;
+}
+
+void InformationPanel::EnableOKButton(int phase)
+{
+    EnableCross(false);
+    Button* ok = OKButton.Get();
+    ShowObject(ok, true);
+    if (ok)
+        ok->ClearTapListeners();
+    if (Label* unlock = UnlockText.Get())
+        unlock->text.clear();
+    ShowObject(ItemImage.Get(), false);
+    if (!ok)
+        return;
+    Handle<InformationPanel> self = HandleTo(*this);
+    auto close = [self] {
+        if (InformationPanel* live = self.Get())
+            live->Close();
+    };
+    if (phase == 2)
+        ok->AddTapListener([] {
+            if (GameManager* game = GameManager::Instance())
+                game->LoadScene(GameManager::FirstLevelScene, false);
+        });
+    ok->AddTapListener(close);
+}
+
+void InformationPanel::SelectBall()
+{
+    if (CurrentBall == -1)
+        return;
+    if (BallSpawner* spawner = BallSpawner::Instance())
+        spawner->CurrentBall(CurrentBall);
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The game's one modal message box, in the kept-alive UI layer. Three faces: a message with a close
+// cross, an unlocked ball with its picture and name, and the tutorial's message with an OK button.
+#include "core/Animator.h"
+#include "core/Component.h"
+#include "core/render/Sprite.h"
+#include "core/ui/Button.h"
+#include "core/ui/Image.h"
+#include "core/ui/Label.h"
+#include "i18n/LanguageText.h"
+#include <string>
+#include <vector>
+
+namespace brimoza {
+
+class InformationPanel : public Component {
+public:
+    Handle<Animator> animator;
+    Handle<Label> infoText;
+    Handle<Label> UnlockText;
+    Handle<Image> ItemImage;
+    Handle<Label> ItemNameText;
+    std::vector<Sprite> ItemSprites;   // item 1 first; each sprite's name is the item's display name
+    Handle<Button> OKButton;
+    Handle<Entity> CrossButton;
+    Handle<Image> crossButtonImage;
+    Handle<Button> crossButtonBtn;
+    Handle<Label> crossButtonText;
+    Handle<LanguageText> unlockTextLanguageText;
+    Handle<LanguageText> languageText;
+    int CurrentBall { -1 };
+
+    static InformationPanel* Instance();
+
+    void Open();
+    void Close();
+    void SetInfoText();
+    std::string InformationText() const;
+    void InformationText(const std::string& text);
+    void UnlockItem(int id);
+    void EnableOKButton(int phase);
+    void SelectBall();
+
+    void OnCreated() override;
+
+private:
+    void EnableCross(bool enabled);
+    void ShowObject(Widget* widget, bool shown);
+};
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The pictures of level play, drawn from shapes at start like the rest of the game's art. Ball skins
+// and faces are in full colour and meant for a white tint; the wall, gate, dot, hand and spark are
+// white and light grey so that the colour they are drawn with tints them.
+#include "core/render/Sprite.h"
+
+namespace brimoza::art {
+
+inline constexpr int BallSkinCount = 6;
+inline constexpr int EmojiCount = 11;
+// The faces below this index are sad ones for a lost level, the rest happy ones for a won level.
+inline constexpr int SadEmojiCount = 6;
+
+// Each sprite is made once and shared. An id or index out of range is logged and drawn as the first.
+// A skin's name is the one the player sees when it unlocks.
+Sprite BallSkin(int id);
+// The launch impulse of the skin. The ball's mass is 1, so it is the launch speed in world units a second.
+float BallSkinSpeed(int id);
+// Named "emoji_0" to "emoji_10".
+Sprite Emoji(int index);
+
+Sprite Wall();
+Sprite Gate();
+Sprite Dot();
+Sprite Hand();
+Sprite Spark();
+
+}

@@ -1,0 +1,54 @@
+#include "scenes/BallTemplates.h"
+#include "core/Animator.h"
+#include "core/physics/Body.h"
+#include "core/physics/CircleCollider.h"
+#include "core/render/SpriteRenderer.h"
+#include "level/BallController.h"
+#include "level/CollisionLayers.h"
+#include "level/LevelFile.h"
+#include "scenes/Art.h"
+
+namespace brimoza {
+
+namespace {
+constexpr int SkinCount = 6;
+
+// No gravity, no drag, no friction and perfectly elastic bounces: the ball flies straight and keeps
+// its speed, so a launch always takes the same path.
+Entity& MakeBall(Runtime& runtime, Entity* parent, int id)
+{
+    Entity& ball = runtime.Create("Ball", parent);
+    ball.tag = "Player";
+    SpriteRenderer& sprite = ball.Add<SpriteRenderer>();
+    sprite.sprite = art::BallSkin(id);
+    sprite.size = { BallRadius * 2, BallRadius * 2 };
+    sprite.order = 10;
+    Animator& animator = ball.Add<Animator>();
+    animator.usesRealTime = false;
+    animator.clips["Open"] = Clip { .duration = 0.25, .scale = Clip::Between(0.6f, 1) };
+    animator.clips["Close"] = Clip { .duration = 0.5, .scale = Clip::To(0) };
+    Body& body = ball.Add<Body>();
+    body.mass = 1;
+    body.gravityScale = 0;
+    body.bullet = true;
+    body.fixedRotation = true;
+    CircleCollider& collider = ball.Add<CircleCollider>();
+    collider.radius = BallRadius;
+    collider.restitution = 1;
+    collider.friction = 0;
+    collider.category = layers::Ball;
+    collider.collidesWith = layers::BallMeets;
+    ball.Add<BallController>().speed = art::BallSkinSpeed(id);
+    return ball;
+}
+}
+
+std::vector<Template> BallTemplates()
+{
+    std::vector<Template> skins;
+    for (int id = 0; id < SkinCount; ++id)
+        skins.push_back([id](Runtime& runtime, Entity* parent) -> Entity& { return MakeBall(runtime, parent, id); });
+    return skins;
+}
+
+}

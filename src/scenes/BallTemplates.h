@@ -1,0 +1,10 @@
+#pragma once
+#include "core/Template.h"
+#include <vector>
+
+namespace brimoza {
+
+// The six ball skins, by ball id.
+std::vector<Template> BallTemplates();
+
+}

@@ -1,0 +1,139 @@
+#include "scenes/LevelHud.h"
+#include "flow/PlayAnimation.h"
+#include "level/LevelController.h"
+#include "scenes/Palette.h"
+#include "scenes/UiKit.h"
+
+namespace brimoza {
+
+namespace {
+using Operation = void (LevelController::*)();
+
+std::function<void()> Call(LevelController& controller, Operation operation)
+{
+    Handle<LevelController> handle = HandleTo(controller);
+    return [handle, operation] {
+        if (LevelController* live = handle.Get())
+            (live->*operation)();
+    };
+}
+
+// Every control of the level carries the tag that keeps its press from starting an aim.
+Button& Control(Button& button, LevelController& controller, Operation operation)
+{
+    button.Owner().tag = "ButtonTag";
+    button.WireFromScene(Call(controller, operation));
+    return button;
+}
+
+Entity& MakePanel(Entity& canvas, const std::string& name, float height)
+{
+    Entity& panel = ui::MakeImage(canvas, name, { 270, 480, 460, height }, palette::Panel, "panel").Owner();
+    panel.Hide();
+    Animator& animator = ui::AddPanelAnimator(panel);
+    PlayAnimation& play = panel.Add<PlayAnimation>();
+    play.CanvasAnimator = HandleTo(animator);
+    play.Trigger = "Open";
+    return panel;
+}
+
+Label& MakeTitle(Entity& panel, const std::string& name, EnglishText key, float y)
+{
+    Label& title = ui::MakeText(panel, name, { 0, y, 420, 70 }, key, 40, palette::Accent);
+    title.bold = true;
+    return title;
+}
+
+// Restart and menu sit at the bottom of every panel.
+void AddLeaveButtons(Entity& panel, LevelController& controller, float y)
+{
+    Control(ui::MakeIconButton(panel, panel.name + "Restart", { -80, y, 120, 96 }, palette::Night, "restart"), controller,
+        &LevelController::RestartLevel);
+    Control(ui::MakeIconButton(panel, panel.name + "Menu", { 80, y, 120, 96 }, palette::Night, "back"), controller, &LevelController::Menu);
+}
+
+void BuildTopBar(Entity& canvas, LevelController& controller)
+{
+    controller.PauseButton = Control(ui::MakeIconButton(canvas, "PauseButton", { 56, 64, 80, 72 }, palette::Panel, "pause"), controller,
+        &LevelController::PauseLevel)
+                                 .Owner()
+                                 .GetHandle();
+    controller.RestartButton = Control(ui::MakeIconButton(canvas, "RestartButton", { 146, 64, 80, 72 }, palette::Panel, "restart"),
+        controller, &LevelController::RestartLevel)
+                                   .Owner()
+                                   .GetHandle();
+    Label& title = ui::MakeText(canvas, "LevelTitle", { 270, 64, 180, 60 }, EnglishText::Level, 32);
+    title.bold = true;
+    controller.LevelNumberText.push_back(title.Owner().GetHandle());
+    Label& clock = ui::MakeLabel(canvas, "TimeText", { 270, 124, 260, 44 }, "0 : 0", 28, palette::Accent);
+    clock.Owner().Hide();
+    controller.TimeText = HandleTo(clock);
+}
+
+void BuildCompletePanel(Entity& canvas, LevelController& controller)
+{
+    Entity& panel = MakePanel(canvas, "LevelCompletePanel", 520);
+    Label& title = MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level, -190);
+    controller.LevelNumberText.push_back(title.Owner().GetHandle());
+    Entity& stars = ui::MakeGroup(panel, "Stars", { 0, -70 });
+    for (int i = 0; i < 3; ++i)
+        ui::MakeImage(stars, "Star" + std::to_string(i), { -110.0f + i * 110, i == 1 ? -16.0f : 0, 96, 96 }, palette::Accent, "star")
+            .catchesPointer = false;
+    Animator& starAnimator = stars.Add<Animator>();
+    starAnimator.clips["2"] = Clip { .duration = 0.5, .scale = Clip::Between(0.4f, 1), .rotation = Clip::Between(-20, 0) };
+    controller.StarAnimator = HandleTo(starAnimator);
+    controller.NextLevelButton = Control(ui::MakeIconButton(panel, "NextLevelButton", { 0, 70, 200, 110 }, palette::Action, "play"), controller,
+        &LevelController::PlayNextLevel)
+                                     .Owner()
+                                     .GetHandle();
+    AddLeaveButtons(panel, controller, 190);
+    controller.LevelCompletePanel = panel.GetHandle();
+}
+
+void BuildFailedPanel(Entity& canvas, LevelController& controller)
+{
+    Entity& panel = MakePanel(canvas, "LevelFailedPanel", 460);
+    MakeTitle(panel, "LevelFailedTitle", EnglishText::LevelFailed, -160);
+    controller.SkipLevelButton = Control(ui::MakeTextButton(panel, "SkipLevelButton", { 0, -20, 360, 96 }, palette::Calm,
+                                             EnglishText::SkipByVideo, 30),
+        controller, &LevelController::SkipLevel)
+                                     .Owner()
+                                     .GetHandle();
+    AddLeaveButtons(panel, controller, 140);
+    controller.LevelFailedPanel = panel.GetHandle();
+}
+
+void BuildPausedPanel(Entity& canvas, LevelController& controller)
+{
+    Entity& panel = MakePanel(canvas, "LevelPausedPanel", 440);
+    MakeTitle(panel, "LevelPausedTitle", EnglishText::GamePaused, -150);
+    controller.ResumeButton = Control(ui::MakeIconButton(panel, "ResumeButton", { 0, -10, 200, 110 }, palette::Action, "play"), controller,
+        &LevelController::ResumeLevel)
+                                  .Owner()
+                                  .GetHandle();
+    AddLeaveButtons(panel, controller, 130);
+    controller.LevelPausedPanel = panel.GetHandle();
+}
+
+void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
+{
+    Entity& panel = MakePanel(canvas, "SpeedRunCompletePanel", 480);
+    controller.SpeedRunPanelTitle = HandleTo(MakeTitle(panel, "SpeedRunPanelTitle", EnglishText::SpeedRun, -170));
+    controller.SpeedRunTimeText = HandleTo(ui::MakeText(panel, "SpeedRunTimeText", { 0, -60, 420, 56 }, EnglishText::TimeTaken, 30));
+    controller.SpeedRunLevelCompletedText = HandleTo(
+        ui::MakeText(panel, "SpeedRunLevelCompletedText", { 0, 10, 420, 56 }, EnglishText::LevelsCompleted, 30));
+    AddLeaveButtons(panel, controller, 150);
+    controller.SpeedRunCompletePanel = panel.GetHandle();
+}
+}
+
+void BuildLevelHud(Entity& canvas, LevelController& controller)
+{
+    BuildTopBar(canvas, controller);
+    BuildCompletePanel(canvas, controller);
+    BuildFailedPanel(canvas, controller);
+    BuildPausedPanel(canvas, controller);
+    BuildSpeedRunPanel(canvas, controller);
+}
+
+}

@@ -1,0 +1,283 @@
+#include "scenes/LevelWorld.h"
+#include "core/Animator.h"
+#include "core/Template.h"
+#include "core/physics/Body.h"
+#include "core/physics/BoxCollider.h"
+#include "core/physics/CircleCollider.h"
+#include "core/render/Camera.h"
+#include "core/render/ParticleEffect.h"
+#include "core/render/SpriteRenderer.h"
+#include "core/ui/WorldAnchor.h"
+#include "i18n/LanguageText.h"
+#include "level/AnimatedEmoji.h"
+#include "level/Boundary.h"
+#include "level/Circle.h"
+#include "level/CircleSpawner.h"
+#include "level/CollisionLayers.h"
+#include "level/GateController.h"
+#include "level/LevelController.h"
+#include "level/Tutorial.h"
+#include "level/Wall.h"
+#include "level/WallMover.h"
+#include "scenes/Art.h"
+#include "scenes/Palette.h"
+#include "scenes/UiKit.h"
+
+namespace brimoza {
+
+namespace {
+constexpr Colour WallColour = Colour::FromBytes(92, 120, 220);
+constexpr Colour KillerColour = Colour::FromBytes(214, 48, 72);
+constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
+constexpr Colour CounterColour = Colour::FromBytes(245, 246, 255);
+
+// Sprites stack in this order.
+enum Order { BackgroundOrder = -100, HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
+
+SpriteRenderer& AddSprite(Entity& entity, Sprite sprite, Vec2 size, Colour colour, int order)
+{
+    SpriteRenderer& renderer = entity.Add<SpriteRenderer>();
+    renderer.sprite = std::move(sprite);
+    renderer.size = size;
+    renderer.colour = colour;
+    renderer.order = order;
+    return renderer;
+}
+
+Entity& MakeAt(Runtime& runtime, const std::string& name, Vec2 at, Entity* parent = nullptr)
+{
+    Entity& entity = runtime.Create(name, parent);
+    entity.SetWorldPosition({ at.x, at.y, 0 });
+    return entity;
+}
+
+// A counter shown over a world object, gone with it.
+Label& MakeCounter(Entity& canvas, const std::string& name, Entity& over, int value, Colour colour)
+{
+    Label& label = ui::MakeLabel(canvas, name, { 0, 0, 90, 40 }, std::to_string(value), 26, colour);
+    label.bold = true;
+    label.Owner().tag = "GameObjectText";
+    label.Owner().Add<WorldAnchor>().follow = over.GetHandle();
+    return label;
+}
+
+void BuildCamera(Runtime& runtime)
+{
+    Entity& camera = runtime.Create("MainCamera");
+    camera.Add<Camera>().halfHeight = CameraHalfHeight;
+    Entity& backdrop = runtime.Create("Backdrop", &camera);
+    AddSprite(backdrop, nullptr, { ViewHalfWidth * 2, ViewHalfHeight * 2 }, palette::Night, BackgroundOrder);
+}
+
+// Just outside the view, so that the ball has left the screen (and failed the level) before it is
+// removed.
+void BuildBoundary(Runtime& runtime)
+{
+    Entity& edge = runtime.Create("Boundary");
+    edge.Add<Body>().kind = BodyKind::Static;
+    struct Side {
+        Vec2 at;
+        Vec2 size;
+    };
+    const float margin = 1.2f;
+    const Side sides[] = {
+        { { 0, ViewHalfHeight + margin }, { ViewHalfWidth * 2 + 2 * margin + 1, 1 } },
+        { { 0, -ViewHalfHeight - margin }, { ViewHalfWidth * 2 + 2 * margin + 1, 1 } },
+        { { ViewHalfWidth + margin, 0 }, { 1, ViewHalfHeight * 2 + 2 * margin + 1 } },
+        { { -ViewHalfWidth - margin, 0 }, { 1, ViewHalfHeight * 2 + 2 * margin + 1 } },
+    };
+    for (const Side& side : sides) {
+        BoxCollider& box = edge.Add<BoxCollider>();
+        box.offset = side.at;
+        box.size = side.size;
+        box.category = layers::Boundary;
+        box.collidesWith = layers::BoundaryMeets;
+    }
+    edge.Add<Boundary>();
+}
+
+Entity& MakeDot(Runtime& runtime, Entity* parent)
+{
+    Entity& dot = runtime.Create("AimDot", parent);
+    dot.Hide();
+    AddSprite(dot, art::Dot(), { DotRadius * 2, DotRadius * 2 }, palette::Muted, DotOrder);
+    Body& body = dot.Add<Body>();
+    body.mass = 2.2f;
+    body.gravityScale = 0;
+    body.fixedRotation = true;
+    CircleCollider& collider = dot.Add<CircleCollider>();
+    collider.radius = DotRadius;
+    collider.restitution = 1;
+    collider.friction = 0;
+    collider.category = layers::Dot;
+    collider.collidesWith = layers::DotMeets;
+    Circle& circle = dot.Add<Circle>();
+    circle.rigidBody = HandleTo(body);
+    return dot;
+}
+
+void BuildLauncher(Runtime& runtime, const LevelSpec& level)
+{
+    Entity& origin = MakeAt(runtime, "AimOrigin", level.aim);
+    Entity& spawn = runtime.Create("DirectionSpawnPosition", &origin);
+    CircleSpawner& launcher = origin.Add<CircleSpawner>();
+    launcher.circleTemplate = MakeDot;
+    launcher.DirectionSpawnPosition = spawn.GetHandle();
+    launcher.CicleSpeed = 25;
+    AddSprite(origin, art::Gate(), { 0.7f, 0.7f }, palette::Muted.WithAlpha(0.35f), HintOrder);
+}
+
+void BuildGate(Runtime& runtime, const LevelSpec& level, Entity& canvas)
+{
+    Entity& gate = MakeAt(runtime, "Gate", level.gate);
+    gate.tag = "Gate";
+    AddSprite(gate, art::Gate(), { 1.2f, 1.2f }, GateColour, GateOrder);
+    Animator& animator = gate.Add<Animator>();
+    animator.usesRealTime = false;
+    animator.clips["Open"] = Clip { .duration = 0.35, .scale = Clip::Between(0.6f, 1) };
+    animator.clips["Close"] = Clip { .duration = 0.3, .scale = Clip::To(0.2f) };
+    CircleCollider& area = gate.Add<CircleCollider>();
+    area.radius = 0.45f;
+    area.isArea = true;
+    area.category = layers::Gate;
+    area.collidesWith = layers::GateMeets;
+    GateController& controller = gate.Add<GateController>();
+    controller.TotalCollisions = level.gateHits;
+    controller.DarkColor = palette::Night;
+    controller.RemainingText = HandleTo(MakeCounter(canvas, "GateCount", gate, level.gateHits, CounterColour));
+}
+
+ParticleEffect& MakeBurst(Runtime& runtime, const WallSpec& spec, Colour colour, int index)
+{
+    Entity& burstObject = MakeAt(runtime, "WallBurst" + std::to_string(index), spec.at);
+    ParticleEffect& burst = burstObject.Add<ParticleEffect>();
+    burst.burstCount = 18;
+    burst.area = spec.size;
+    burst.speedMin = 1.5f;
+    burst.speedMax = 4;
+    burst.lifeMin = 0.35f;
+    burst.lifeMax = 0.7f;
+    burst.order = EffectOrder;
+    burst.sprite = art::Spark();
+    burst.seed = static_cast<std::uint32_t>(index + 1);
+    burst.SetGradient({ { { 0, colour }, { 1, colour.WithAlpha(0) } } });
+    return burst;
+}
+
+void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const WallMoverSpec& spec, int index)
+{
+    Entity& first = MakeAt(runtime, "WallEnd" + std::to_string(index) + "a", spec.a);
+    Entity& second = MakeAt(runtime, "WallEnd" + std::to_string(index) + "b", spec.b);
+    WallMover& mover = wall.Add<WallMover>();
+    mover.Wall = wall.GetHandle();
+    mover.Transform1 = first.GetHandle();
+    mover.Transform2 = second.GetHandle();
+    mover.Speed = spec.speed;
+    behaviour.isMoveable = true;
+    behaviour.wallMover = HandleTo(mover);
+}
+
+void BuildWall(Runtime& runtime, const WallSpec& spec, int index, Entity& canvas)
+{
+    Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), spec.at);
+    wall.tag = "Wall";
+    wall.rotation = spec.rotation;
+    Colour colour = spec.killer ? KillerColour : spec.trigger ? Wall::OriginalColor : WallColour;
+    SpriteRenderer& sprite = AddSprite(wall, art::Wall(), spec.size, colour, WallOrder);
+    // A moving wall travels through the step, so it pushes the ball rather than jumping onto it.
+    wall.Add<Body>().kind = spec.mover ? BodyKind::Kinematic : BodyKind::Static;
+    BoxCollider& box = wall.Add<BoxCollider>();
+    box.size = spec.size;
+    box.restitution = 1;
+    box.friction = 0;
+    box.category = layers::Wall;
+    box.collidesWith = layers::WallMeets;
+    Wall& behaviour = wall.Add<Wall>();
+    behaviour.TotalCollistions = spec.hits;
+    behaviour.DestroyTime = spec.destroyTime;
+    behaviour.isKiller = spec.killer;
+    behaviour.TriggerWall = spec.trigger;
+    behaviour.isVisible = spec.visible;
+    behaviour.ColorChangetimer = spec.colourChangeTime;
+    behaviour.WallSprite = HandleTo(sprite);
+    behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, spec, colour, index));
+    if (!spec.killer)
+        behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, spec.hits, CounterColour));
+    if (spec.mover)
+        AddMover(runtime, wall, behaviour, *spec.mover, index);
+}
+
+void BuildTexts(Runtime& runtime, const LevelSpec& level, Entity& canvas)
+{
+    for (std::size_t i = 0; i < level.texts.size(); ++i) {
+        const LevelTextSpec& spec = level.texts[i];
+        std::string name = "LevelText" + std::to_string(i);
+        Entity& point = MakeAt(runtime, name + "Point", spec.at);
+        ui::Box box { 0, 0, 480, 80 };
+        std::optional<EnglishText> key = EnglishTextNamed(spec.key);
+        Label& label = key ? ui::MakeText(canvas, name, box, *key, spec.fontSize, palette::Muted)
+                           : ui::MakeLabel(canvas, name, box, spec.text, spec.fontSize, palette::Muted);
+        label.Owner().tag = "GameObjectText";
+        label.Owner().Add<WorldAnchor>().follow = point.GetHandle();
+    }
+}
+
+void BuildEmoji(Runtime& runtime, LevelController& controller)
+{
+    Entity& holder = runtime.Create("EmojiHolder");
+    Entity& emoji = runtime.Create("Emoji", &holder);
+    emoji.Hide();
+    SpriteRenderer& face = AddSprite(emoji, art::Emoji(6), { 0.12f, 0.12f }, colours::White, EmojiOrder);
+    Animator& animator = emoji.Add<Animator>();
+    animator.usesRealTime = true;
+    animator.clips["PopUp"] = Clip { .duration = 0.45, .scale = Clip::Between(0.2f, 1), .offsetY = Clip::Between(-0.02f, 0) };
+    AnimatedEmoji& behaviour = emoji.Add<AnimatedEmoji>();
+    for (int index = 0; index <= 10; ++index)
+        behaviour.Sprites.push_back(art::Emoji(index));
+    behaviour.PopUpEmoji = HandleTo(face);
+    controller.animatedEmojiObjectParent = holder.GetHandle();
+    controller.animatedEmojiObject = emoji.GetHandle();
+}
+
+// The hint shows the way as a trail of dots along the ball's recorded flight.
+void BuildHintPath(Runtime& runtime, const LevelSpec& level, LevelController& controller)
+{
+    Entity& path = runtime.Create("HintPath");
+    path.Hide();
+    const std::vector<Vec2>& points = level.hint.path;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        AddSprite(MakeAt(runtime, "HintDot" + std::to_string(i), points[i], &path), art::Dot(), { 0.14f, 0.14f },
+            palette::Accent.WithAlpha(0.8f), HintOrder);
+    controller.hintAnimation = path.GetHandle();
+}
+
+void BuildTutorial(Runtime& runtime, const LevelSpec& level)
+{
+    if (!level.hand)
+        return;
+    Entity& hand = MakeAt(runtime, "TutorialHand", *level.hand);
+    hand.Hide();
+    AddSprite(hand, art::Hand(), { 1, 1 }, colours::White, EmojiOrder - 1);
+    Animator& bob = hand.Add<Animator>();
+    bob.clips["Bob"] = Clip { .duration = 1.0, .loops = true, .offsetY = Clip::Between(0, 0.3f) };
+    bob.startClip = "Bob";
+    Tutorial& tutorial = runtime.Create("Tutorial").Add<Tutorial>();
+    tutorial.Hand = hand.GetHandle();
+}
+}
+
+void BuildLevelWorld(Runtime& runtime, const LevelSpec& level, Entity& canvas, LevelController& controller)
+{
+    BuildCamera(runtime);
+    BuildBoundary(runtime);
+    BuildLauncher(runtime, level);
+    BuildGate(runtime, level, canvas);
+    for (std::size_t i = 0; i < level.walls.size(); ++i)
+        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas);
+    BuildTexts(runtime, level, canvas);
+    BuildEmoji(runtime, controller);
+    BuildHintPath(runtime, level, controller);
+    BuildTutorial(runtime, level);
+}
+
+}
