@@ -5,20 +5,23 @@
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"
 #include "core/physics/CircleCollider.h"
+#include "core/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
-#include <cmath>
 #include <vector>
 
 namespace brimoza {
 namespace {
 
 constexpr float Step = static_cast<float>(Clock::FixedStep);
-constexpr std::uint16_t DotCategory = 0x0002;
+// As in the game: dots meet walls only, the gate only the ball.
 constexpr std::uint16_t WallCategory = 0x0001;
+constexpr std::uint16_t DotCategory = 0x0002;
+constexpr std::uint16_t BallCategory = 0x0004;
+constexpr std::uint16_t GateCategory = 0x0008;
 
 struct Block {
     Vec2 at;
@@ -42,11 +45,19 @@ constexpr Vec2 BallVelocity { 9, 13 };
 constexpr float BallRadius = 0.25f;
 constexpr float DotRadius = 0.08f;
 
-Vec2 DotVelocity(int dot)
-{
-    float angle = 0.3f + 0.17f * dot;
-    return { 12 * std::cos(angle), 12 * std::sin(angle) };
-}
+// Aiming fires one dot a frame from the launcher, reusing the one fired fifteen frames before.
+constexpr Vec2 AimVelocity { 4.5f, 11.1f };
+
+struct AimStream : Component {
+    std::vector<Entity*> dots;
+    std::size_t next { 0 };
+    void OnFrame() override
+    {
+        Entity& dot = *dots[next++ % dots.size()];
+        dot.position = { BallStart.x, BallStart.y, 0 };
+        dot.Get<Body>()->SetVelocity(AimVelocity);
+    }
+};
 
 void BuildLevel(Runtime& runtime, int dots)
 {
@@ -54,13 +65,19 @@ void BuildLevel(Runtime& runtime, int dots)
         for (const Block& block : LevelWalls()) {
             Entity& wall = runtime.Create("Wall");
             wall.position = { block.at.x, block.at.y, 0 };
-            wall.Add<BoxCollider>().size = block.size;
+            wall.Add<Body>().kind = BodyKind::Static;
+            BoxCollider& box = wall.Add<BoxCollider>();
+            box.size = block.size;
+            box.restitution = 1;
+            box.friction = 0;
         }
         Entity& gate = runtime.Create("Gate");
         gate.position = { Gate.at.x, Gate.at.y, 0 };
         BoxCollider& area = gate.Add<BoxCollider>();
         area.size = Gate.size;
         area.SetArea(true);
+        area.category = GateCategory;
+        area.collidesWith = BallCategory;
 
         Entity& ball = runtime.Create("Ball");
         ball.position = { BallStart.x, BallStart.y, 0 };
@@ -72,14 +89,20 @@ void BuildLevel(Runtime& runtime, int dots)
         shape.radius = BallRadius;
         shape.restitution = 1;
         shape.friction = 0;
+        shape.category = BallCategory;
+        shape.collidesWith = WallCategory | GateCategory;
 
+        AimStream* stream = dots > 0 ? &runtime.Create("Launcher").Add<AimStream>() : nullptr;
         for (int i = 0; i < dots; ++i) {
             Entity& dot = runtime.Create("Dot");
             dot.position = { BallStart.x, BallStart.y, 0 };
-            dot.Add<Body>().SetVelocity(DotVelocity(i));
+            stream->dots.push_back(&dot);
+            Body& flying = dot.Add<Body>();
+            flying.fixedRotation = true;
             CircleCollider& round = dot.Add<CircleCollider>();
             round.radius = DotRadius;
             round.restitution = 1;
+            round.friction = 0;
             round.category = DotCategory;
             round.collidesWith = WallCategory;
         }
@@ -92,18 +115,27 @@ public:
     explicit BareLevel(int dots)
     {
         for (const Block& block : LevelWalls())
-            AddBox(block, false);
-        AddBox(Gate, true);
-        AddRound(BallStart, BallVelocity, BallRadius, true, WallCategory, 0xFFFF);
+            AddBox(block, WallCategory, 0xFFFF);
+        AddBox(Gate, GateCategory, BallCategory);
+        AddRound(BallStart, BallVelocity, BallRadius, true, BallCategory, WallCategory | GateCategory);
         for (int i = 0; i < dots; ++i)
-            AddRound(BallStart, DotVelocity(i), DotRadius, false, DotCategory, WallCategory);
+            m_dots.push_back(AddRound(BallStart, {}, DotRadius, false, DotCategory, WallCategory));
     }
 
-    void Step() { m_world.Step(brimoza::Step, 8, 3); }
+    void Step()
+    {
+        if (!m_dots.empty()) {
+            b2Body& dot = *m_dots[m_next++ % m_dots.size()];
+            dot.SetTransform({ BallStart.x, BallStart.y }, 0);
+            dot.SetLinearVelocity({ AimVelocity.x, AimVelocity.y });
+        }
+        m_world.Step(brimoza::Step, 8, 3);
+    }
 
 private:
-    void AddBox(const Block& block, bool sensor)
+    void AddBox(const Block& block, std::uint16_t category, std::uint16_t mask)
     {
+        bool sensor = category == GateCategory;
         b2BodyDef definition;
         definition.position = { block.at.x, block.at.y };
         b2PolygonShape box;
@@ -111,32 +143,43 @@ private:
         b2FixtureDef fixture;
         fixture.shape = &box;
         fixture.isSensor = sensor;
-        fixture.restitutionThreshold = 0;
-        m_world.CreateBody(&definition)->CreateFixture(&fixture);
-    }
-
-    void AddRound(Vec2 at, Vec2 velocity, float radius, bool ball, std::uint16_t category, std::uint16_t mask)
-    {
-        b2BodyDef definition;
-        definition.type = b2_dynamicBody;
-        definition.position = { at.x, at.y };
-        definition.linearVelocity = { velocity.x, velocity.y };
-        definition.bullet = ball;
-        definition.fixedRotation = ball;
-        b2CircleShape circle;
-        circle.m_radius = radius;
-        b2FixtureDef fixture;
-        fixture.shape = &circle;
-        fixture.restitution = 1;
-        fixture.friction = ball ? 0 : 0.2f;
-        fixture.density = 1;
+        fixture.restitution = sensor ? 0 : 1;
+        fixture.friction = sensor ? 0.2f : 0;
         fixture.restitutionThreshold = 0;
         fixture.filter.categoryBits = category;
         fixture.filter.maskBits = mask;
         m_world.CreateBody(&definition)->CreateFixture(&fixture);
     }
 
+    b2Body* AddRound(Vec2 at, Vec2 velocity, float radius, bool ball, std::uint16_t category, std::uint16_t mask)
+    {
+        b2BodyDef definition;
+        definition.type = b2_dynamicBody;
+        definition.position = { at.x, at.y };
+        definition.linearVelocity = { velocity.x, velocity.y };
+        definition.bullet = ball;
+        definition.fixedRotation = true;
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.restitution = 1;
+        fixture.friction = 0;
+        fixture.density = 1;
+        fixture.restitutionThreshold = 0;
+        fixture.filter.categoryBits = category;
+        fixture.filter.maskBits = mask;
+        b2Body* body = m_world.CreateBody(&definition);
+        body->CreateFixture(&fixture);
+        // The game gives every dynamic body a mass of 1 unless told otherwise.
+        b2MassData unit { 1, { 0, 0 }, 0 };
+        body->SetMassData(&unit);
+        return body;
+    }
+
     b2World m_world { { 0, 0 } };
+    std::vector<b2Body*> m_dots;
+    std::size_t m_next { 0 };
 };
 
 double MicrosecondsPerStep(BareLevel& level, std::int64_t steps)
@@ -170,6 +213,17 @@ void LevelStepThroughTheFrame(benchmark::State& state)
     state.counters["ratio"] = ours / alone;
 }
 
+// The physics system's own share of the frame: catching up, the step, writing back, delivering.
+void LevelStepPhysicsSystemAlone(benchmark::State& state)
+{
+    Runtime runtime(RuntimeConfig {});
+    BuildLevel(runtime, static_cast<int>(state.range(0)));
+    PhysicsWorld& physics = runtime.Physics();
+    physics.AfterFixedStep();
+    for (auto _ : state)
+        physics.AfterFixedStep();
+}
+
 void LevelStepBareBox2d(benchmark::State& state)
 {
     BareLevel bare(static_cast<int>(state.range(0)));
@@ -178,8 +232,9 @@ void LevelStepBareBox2d(benchmark::State& state)
         bare.Step();
 }
 
-// Argument: aim dots flying.
+// Argument: aim dots flying (they do not turn, as in the game: a turning dot costs Box2D twice as much).
 BENCHMARK(LevelStepThroughTheFrame)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelStepPhysicsSystemAlone)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LevelStepBareBox2d)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 }

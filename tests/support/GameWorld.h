@@ -16,11 +16,15 @@ struct GameWorld {
     TempFolder folder;
     std::optional<Runtime> runtime;
 
+    std::filesystem::path assetDir { BRIMOZA_ASSET_DIR };
+
     explicit GameWorld(const std::string& adsJson = QuietAds) { folder.Write("ads.json", adsJson); }
 
     Runtime& Start()
     {
-        runtime.emplace(ConfigFor(folder.Path()));
+        RuntimeConfig config = ConfigFor(folder.Path());
+        config.assetDir = assetDir;
+        runtime.emplace(config);
         StartGame(*runtime);
         return *runtime;
     }

@@ -21,6 +21,8 @@ struct ColliderShape {
     bool round { false };
     Vec2 size;          // a box's full width and height
     float radius { 0 };   // a circle's
+
+    bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider : public Component {

@@ -27,6 +27,14 @@ Vec2 Rotated(Vec2 vector, float degrees)
     return { vector.x * cosine - vector.y * sine, vector.x * sine + vector.y * cosine };
 }
 
+struct Shape {
+    bool round { false };
+    Vec2 center;
+    Vec2 halfSize;
+    float radius { 0 };
+    float angle { 0 };   // radians, relative to the body
+};
+
 // Where `object` sits in the frame of `bodyOwner`, itself or one of its parents. Built from local
 // transforms only, so that it stays the same, bit for bit, while the body moves.
 Placement PlacementIn(const Entity& bodyOwner, const Entity& object)
@@ -38,6 +46,35 @@ Placement PlacementIn(const Entity& bodyOwner, const Entity& object)
     Vec2 parentScale = parent.WorldScale();
     Vec2 local { object.position.x * parentScale.x, object.position.y * parentScale.y };
     return { above.position + Rotated(local, above.rotation), above.rotation + object.rotation };
+}
+
+// The shape in the body's frame, stretched by the object's scale.
+Shape ShapeFor(const FixtureRecipe& recipe)
+{
+    Vec2 scale = recipe.scale;
+    Vec2 offset { recipe.offset.x * scale.x, recipe.offset.y * scale.y };
+    return {
+        .round = recipe.shape.round,
+        .center = recipe.position + Rotated(offset, recipe.rotation),
+        .halfSize = { std::abs(recipe.shape.size.x * scale.x) / 2, std::abs(recipe.shape.size.y * scale.y) / 2 },
+        .radius = recipe.shape.radius * std::max(std::abs(scale.x), std::abs(scale.y)),
+        .angle = Radians(recipe.rotation),
+    };
+}
+
+std::string Problem(const FixtureRecipe& recipe, const Shape& shape)
+{
+    if (shape.round && !(shape.radius > 0))
+        return "radius must be above 0 (after the object's scale)";
+    if (!shape.round && !(shape.halfSize.x > 0 && shape.halfSize.y > 0))
+        return "size must be above 0 in width and height (after the object's scale)";
+    if (!(recipe.density >= 0))
+        return "density must not be below 0";
+    if (!(recipe.friction >= 0))
+        return "friction must not be below 0";
+    if (!(recipe.restitution >= 0))
+        return "restitution must not be below 0";
+    return {};
 }
 }
 
@@ -96,28 +133,6 @@ void ColliderFixture::BodyGone()
     m_made.reset();
 }
 
-[[gnu::always_inline]] inline FixtureRecipe ColliderFixture::Recipe() const
-{
-    const Entity& owner = m_collider.Owner();
-    ColliderShape shape = m_collider.Shape();
-    Placement place = PlacementIn(m_body->Owner(), owner);
-    Vec2 scale = owner.Parent() ? owner.WorldScale() : owner.scale.XY();
-    Vec2 offset { m_collider.offset.x * scale.x, m_collider.offset.y * scale.y };
-    FixtureRecipe recipe;
-    recipe.round = shape.round;
-    recipe.center = place.position + Rotated(offset, place.rotation);
-    recipe.halfSize = { std::abs(shape.size.x * scale.x) / 2, std::abs(shape.size.y * scale.y) / 2 };
-    recipe.radius = shape.radius * std::max(std::abs(scale.x), std::abs(scale.y));
-    recipe.angle = Radians(place.rotation);
-    recipe.restitution = m_collider.restitution;
-    recipe.friction = m_collider.friction;
-    recipe.density = m_collider.density;
-    recipe.isArea = m_collider.isArea;
-    recipe.category = m_collider.category;
-    recipe.collidesWith = m_collider.collidesWith;
-    return recipe;
-}
-
 void ColliderFixture::CatchUp()
 {
     if (!m_body)
@@ -135,40 +150,47 @@ void ColliderFixture::CatchUp()
         return;
     Unmake();
     m_made = recipe;
-    std::string problem = Problem(recipe);
-    if (problem.empty())
-        Make(recipe);
-    else
-        owner.World().Log().Write("Collider on '" + owner.name + "': " + problem + "; it touches nothing until that is fixed");
+    Make(recipe);
 }
 
-
-std::string ColliderFixture::Problem(const FixtureRecipe& recipe) const
+FixtureRecipe ColliderFixture::Recipe() const
 {
-    if (recipe.round && !(recipe.radius > 0))
-        return "radius must be above 0 (after the object's scale)";
-    if (!recipe.round && !(recipe.halfSize.x > 0 && recipe.halfSize.y > 0))
-        return "size must be above 0 in width and height (after the object's scale)";
-    if (!(recipe.density >= 0))
-        return "density must not be below 0";
-    if (!(recipe.friction >= 0))
-        return "friction must not be below 0";
-    if (!(recipe.restitution >= 0))
-        return "restitution must not be below 0";
-    return {};
+    const Entity& owner = m_collider.Owner();
+    FixtureRecipe recipe;
+    recipe.shape = m_collider.Shape();
+    recipe.offset = m_collider.offset;
+    recipe.scale = owner.Parent() ? owner.WorldScale() : owner.scale.XY();
+    if (&owner != &m_body->Owner()) {
+        Placement place = PlacementIn(m_body->Owner(), owner);
+        recipe.position = place.position;
+        recipe.rotation = place.rotation;
+    }
+    recipe.restitution = m_collider.restitution;
+    recipe.friction = m_collider.friction;
+    recipe.density = m_collider.density;
+    recipe.isArea = m_collider.isArea;
+    recipe.category = m_collider.category;
+    recipe.collidesWith = m_collider.collidesWith;
+    return recipe;
 }
 
 void ColliderFixture::Make(const FixtureRecipe& recipe)
 {
+    Shape wanted = ShapeFor(recipe);
+    if (std::string problem = Problem(recipe, wanted); !problem.empty()) {
+        const Entity& owner = m_collider.Owner();
+        owner.World().Log().Write("Collider on '" + owner.name + "': " + problem + "; it touches nothing until that is fixed");
+        return;
+    }
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef definition;
-    if (recipe.round) {
-        circle.m_radius = recipe.radius;
-        circle.m_p = ToEngine(recipe.center);
+    if (wanted.round) {
+        circle.m_radius = wanted.radius;
+        circle.m_p = ToEngine(wanted.center);
         definition.shape = &circle;
     } else {
-        box.SetAsBox(recipe.halfSize.x, recipe.halfSize.y, ToEngine(recipe.center), recipe.angle);
+        box.SetAsBox(wanted.halfSize.x, wanted.halfSize.y, ToEngine(wanted.center), wanted.angle);
         definition.shape = &box;
     }
     definition.restitution = recipe.restitution;

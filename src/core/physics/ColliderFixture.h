@@ -3,6 +3,7 @@
 // enabled, its object is in the world and a body carries it; any change to what it is made from remakes
 // it before the next step, so that a switch between solid and area also starts its contacts afresh.
 #include "core/Handle.h"
+#include "core/physics/Collider.h"
 #include "core/Vector.h"
 #include <box2d/box2d.h>
 #include <cstdint>
@@ -11,18 +12,18 @@
 
 namespace brimoza {
 
-class Collider;
 class Entity;
 class PhysicsWorld;
 class RigidBody;
 
-// Everything a fixture is made from, with its shape placed in the body's frame.
+// Everything a fixture is made from, as the game gave it: checked before every step, so kept to
+// plain copies.
 struct FixtureRecipe {
-    bool round { false };
-    Vec2 center;
-    Vec2 halfSize;
-    float radius { 0 };
-    float angle { 0 };   // radians, relative to the body
+    ColliderShape shape;
+    Vec2 offset;
+    Vec2 scale;        // the collider's object's world scale
+    Vec2 position;     // the collider's object in its body's frame: zero on the body's own object
+    float rotation { 0 };   // degrees, likewise
     float restitution { 0 };
     float friction { 0 };
     float density { 0 };
@@ -52,7 +53,6 @@ public:
 
 private:
     FixtureRecipe Recipe() const;
-    std::string Problem(const FixtureRecipe& recipe) const;
     void Make(const FixtureRecipe& recipe);
     void Unmake();
 

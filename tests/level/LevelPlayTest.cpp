@@ -1,0 +1,196 @@
+// Walls, gate, ball and launcher on the real physics, launched the way a player launches.
+#include "core/physics/Body.h"
+#include "core/physics/BoxCollider.h"
+#include "level/BallController.h"
+#include "level/Circle.h"
+#include "level/CircleSpawner.h"
+#include "level/GateController.h"
+#include "level/Wall.h"
+#include "level/WallMover.h"
+#include "support/LevelWorld.h"
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+using testing::LevelWorld;
+using testing::LevelWith;
+
+// A wall straight above the aim origin, across the ball's path.
+std::string WallAbove(const std::string& flags, float y = 0) { return R"({"at": [0, )" + std::to_string(y) + R"(], "size": [3, 0.4])" + flags + "}"; }
+
+struct Played {
+    LevelWorld game;
+    explicit Played(const std::string& level)
+        : game({ level })
+    {
+        game.Play(1);
+    }
+    Runtime& World() { return *game.runtime; }
+    void LaunchUp() { game.Launch(90); }
+    void Fly(double seconds) { testing::RunSeconds(World(), seconds); }
+    Wall& WallNamed(const std::string& name) { return *game.Named(name).Get<Wall>(); }
+};
+
+TEST(LevelPlayTest, AWallOfOneHitBreaksOnTheFirstHitAndCountsTheGateOnce)
+{
+    Played level(LevelWith(WallAbove(R"(, "hits": 1)"), 3));
+    level.LaunchUp();
+    level.Fly(2);
+    Entity* wall = level.World().FindByName("Wall0");
+    EXPECT_TRUE(!wall || !wall->Get<BoxCollider>()->IsEnabled());
+    EXPECT_EQ(GateController::Instance()->TotalCollisions, 2);
+    EXPECT_EQ(level.game.Named("GateCount").Get<Label>()->text, "2");
+    EXPECT_TRUE(level.World().Log().Contains("Game Over")) << "the ball flew on through the broken wall and off the top";
+    EXPECT_TRUE(level.game.Sent("Level_Fail", 1));
+}
+
+TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZero)
+{
+    Played level(LevelWith(WallAbove(R"(, "hits": 0)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));
+    level.LaunchUp();
+    level.Fly(2.5);
+    Wall& wall = level.WallNamed("Wall0");
+    EXPECT_LT(wall.TotalCollistions, -1);
+    EXPECT_EQ(level.game.Named("WallCount0").Get<Label>()->text, std::to_string(wall.TotalCollistions));
+    EXPECT_GT(LevelController::Instance()->SoundPitch(), 0.5f);
+}
+
+TEST(LevelPlayTest, AKillerWallStopsTheBallAndFailsTheLevel)
+{
+    Played level(LevelWith(WallAbove(R"(, "killer": true)")));
+    level.LaunchUp();
+    level.Fly(1);
+    BallController* ball = BallController::Instance();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->Owner().Get<Body>()->Velocity(), (Vec2 {}));
+    EXPECT_EQ(ball->animator->FiredTriggers().back(), "Close");
+    EXPECT_TRUE(level.game.Sent("Level_Fail", 1));
+    EXPECT_FALSE(level.WallNamed("Wall0").Owner().Get<BoxCollider>()->IsEnabled());
+    EXPECT_EQ(GateController::Instance()->TotalCollisions, 1) << "a killer hit does not count";
+}
+
+TEST(LevelPlayTest, ATriggerWallTurnsIntoAGhostAfterItsHitAndSolidAgainOnceThePassIsOver)
+{
+    Played level(LevelWith(WallAbove(R"(, "trigger": true, "hits": 5)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 9));
+    Wall& trigger = level.WallNamed("Wall0");
+    level.LaunchUp();
+    level.game.RunUntil([&] { return !trigger.isVisible; }, 2);
+    EXPECT_EQ(trigger.TotalCollistions, 4);
+    level.Fly(0.32);
+    EXPECT_TRUE(trigger.Owner().Get<BoxCollider>()->IsArea());
+    EXPECT_EQ(trigger.WallSprite->colour, Wall::TriggerColor);
+    ASSERT_TRUE(level.game.RunUntil([&] { return trigger.isVisible; }, 3)) << "the ball passed through the ghost";
+    EXPECT_FALSE(trigger.Owner().Get<BoxCollider>()->IsArea());
+    EXPECT_EQ(trigger.WallSprite->colour, Wall::OriginalColor);
+}
+
+TEST(LevelPlayTest, TheGateOpensAtZeroAndTakesTheBallIn)
+{
+    // The ball bounces off the unbreakable wall behind the aim and back up through the open gate.
+    Played level(R"({"aim": [0, -6], "gate": {"at": [0, 3], "hits": 1},
+        "walls": [{"at": [0, -7.5], "size": [3, 0.4], "hits": 0}], "hint": {"degrees": -90}})");
+    level.game.Launch(-90);
+    ASSERT_TRUE(level.game.RunUntil([] { return LevelController::Instance()->LevelEnded; }, 4));
+    EXPECT_TRUE(level.game.Sent("Level_Win", 1));
+    EXPECT_EQ(level.game.Named("GateCount").Get<Label>()->text, "0");
+    EXPECT_EQ(level.game.Named("Gate").Get<SpriteRenderer>()->colour, colours::White);
+    EXPECT_EQ(level.game.Named("Gate").Get<Animator>()->FiredTriggers().back(), "Close");
+    level.Fly(0.2);
+    EXPECT_TRUE(level.World().FindAllTagged("Player").empty());
+    EXPECT_FALSE(level.game.Sent("Level_Fail", 1)) << "the ball removed by the gate fails nothing";
+}
+
+TEST(LevelPlayTest, ABallPassingAClosedGateFliesOnAndLeavingTheScreenFailsTheLevel)
+{
+    Played level(LevelWith("", 2));
+    level.LaunchUp();
+    level.Fly(2);
+    EXPECT_TRUE(level.game.Sent("Level_Fail", 1));
+    EXPECT_FALSE(level.game.Sent("Level_Win", 1));
+}
+
+TEST(LevelPlayTest, TheLaunchFlipsTheSpinOnEveryBounce)
+{
+    Played level(LevelWith(WallAbove(R"(, "hits": 0)")));
+    level.LaunchUp();
+    level.Fly(0.05);
+    BallController& ball = *BallController::Instance();
+    EXPECT_TRUE(ball.rotateBall);
+    EXPECT_EQ(ball.rotation, 90);
+    level.Fly(0.7);
+    EXPECT_EQ(ball.rotation, -90);
+}
+
+TEST(LevelPlayTest, AimingStreamsFifteenPooledDotsAndTheBoundaryNeverTakesOne)
+{
+    Played level(LevelWith(""));
+    CircleSpawner& launcher = *CircleSpawner::Instance();
+    ASSERT_EQ(launcher.AllCircles.size(), 15u);
+    std::vector<Circle*> pool;
+    for (auto& dot : launcher.AllCircles)
+        pool.push_back(dot.Get());
+    level.World().pointer.Press({ 270, 100 });
+    level.Fly(3);
+    int shown = 0;
+    for (auto& dot : launcher.AllCircles) {
+        ASSERT_TRUE(dot) << "a dot was lost";
+        shown += dot->Owner().IsShown();
+    }
+    EXPECT_EQ(shown, 15);
+    EXPECT_FALSE(BallController::Instance()->rotateBall) << "holding does not launch";
+    level.World().pointer.Release();
+    level.Fly(0.1);
+    EXPECT_TRUE(BallController::Instance()->rotateBall);
+    for (auto& dot : launcher.AllCircles)
+        EXPECT_FALSE(dot->Owner().IsShown());
+}
+
+TEST(LevelPlayTest, APressOnALevelButtonDoesNotLaunchButOneDraggedOntoThePlayfieldDoes)
+{
+    for (bool dragged : { false, true }) {
+        Played level(LevelWith(""));
+        Vec3 at = level.game.Named("PauseButton").WorldPosition();
+        level.World().pointer.Press({ at.x, at.y });
+        level.Fly(0.1);
+        if (dragged) {
+            level.World().pointer.Move({ 270, 200 });
+            level.Fly(0.1);
+        }
+        level.World().pointer.Release();
+        level.Fly(0.1);
+        EXPECT_EQ(CircleSpawner::Instance()->isApplied, dragged);
+        EXPECT_EQ(BallController::Instance()->rotateBall, dragged);
+        EXPECT_EQ(LevelController::Instance()->IsPaused, !dragged) << "a tap on the button works the button";
+    }
+}
+
+TEST(LevelPlayTest, AReleaseWithoutAnyAimedFrameIsDiscarded)
+{
+    Played level(LevelWith(""));
+    level.World().pointer.Press({ 270, 100 });
+    level.World().pointer.Release();
+    level.Fly(0.1);
+    EXPECT_FALSE(BallController::Instance()->rotateBall);
+}
+
+TEST(LevelPlayTest, AMovingWallGlidesBetweenItsEndsUntilStopped)
+{
+    Played level(LevelWith(R"({"at": [-3, 0], "size": [1, 0.4], "hits": 1, "mover": {"a": [3, 0], "b": [-3, 0], "speed": 6}})"));
+    Entity& wall = level.game.Named("Wall0");
+    float lowest = 10, highest = -10;
+    for (int frame = 0; frame < 180; ++frame) {
+        level.Fly(1.0 / 60);
+        lowest = std::min(lowest, wall.WorldPosition().x);
+        highest = std::max(highest, wall.WorldPosition().x);
+    }
+    EXPECT_NEAR(lowest, -3, 1e-4);
+    EXPECT_NEAR(highest, 3, 1e-4);
+    wall.Get<WallMover>()->StopMovement();
+    float stoppedAt = wall.WorldPosition().x;
+    level.Fly(1);
+    EXPECT_EQ(wall.WorldPosition().x, stoppedAt);
+}
+
+}
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The real game on a build of test levels: the shipped assets with the level files replaced by the
+// ones a test writes, for a player who has passed the tutorial.
+#include "app/Aiming.h"
+#include "level/LevelController.h"
+#include "progress/DataSaver.h"
+#include "support/GameWorld.h"
+#include <initializer_list>
+
+namespace brimoza::testing {
+
+struct LevelWorld : GameWorld {
+    TempFolder assets;
+
+    explicit LevelWorld(std::initializer_list<std::string> levels, bool passedTutorial = true)
+    {
+        std::filesystem::path shipped { BRIMOZA_ASSET_DIR };
+        for (const char* part : { "resources", "fonts" })
+            std::filesystem::create_directory_symlink(shipped / part, assets.Path() / part);
+        std::filesystem::copy_file(shipped / "ads.json", assets.Path() / "ads.json");
+        std::filesystem::create_directory(assets.Path() / "levels");
+        int number = 1;
+        for (const std::string& level : levels) {
+            char name[32];
+            std::snprintf(name, sizeof name, "levels/level%02d.json", number++);
+            assets.Write(name, level);
+        }
+        assetDir = assets.Path();
+        Runtime seed(ConfigFor(folder.Path()));
+        if (passedTutorial)
+            seed.Store().SetInt(GameManager::ISTUTORIAL, 2);
+    }
+
+    // Boots and plays level `number` up to its start, once the overlay has uncovered the screen.
+    LevelController& Play(int number)
+    {
+        if (!runtime)
+            Boot();
+        GameManager::Instance()->LoadScene(number + 1, false);
+        RunUntil([&] { return SceneChangeDone(number + 1); });
+        RunSeconds(*runtime, 0.45);
+        return *LevelController::Instance();
+    }
+
+    void Launch(float degrees) { AimAndRelease(*runtime, degrees, 5); }
+
+    bool Sent(const std::string& event, int level)
+    {
+        for (const auto& sent : runtime->AnalyticsService().Sent())
+            if (sent["event"] == event && sent["parameters"]["Level"] == level)
+                return true;
+        return false;
+    }
+};
+
+// A level with the aim at the bottom, the gate at the top and the given walls.
+inline std::string LevelWith(const std::string& walls, int gateHits = 1, float hintDegrees = 90)
+{
+    return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": )" + std::to_string(gateHits) + R"(}, "walls": [)" + walls
+        + R"(], "hint": {"degrees": )" + std::to_string(hintDegrees) + "}}";
+}
+
+}
