@@ -219,9 +219,13 @@ void LevelStepPhysicsSystemAlone(benchmark::State& state)
     Runtime runtime(RuntimeConfig {});
     BuildLevel(runtime, static_cast<int>(state.range(0)));
     PhysicsWorld& physics = runtime.Physics();
+    AimStream* stream = runtime.FindFirst<AimStream>();
     physics.AfterFixedStep();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (stream)
+            stream->OnFrame();
         physics.AfterFixedStep();
+    }
 }
 
 void LevelStepBareBox2d(benchmark::State& state)

@@ -27,7 +27,7 @@ Vec2 Rotated(Vec2 vector, float degrees)
     return { vector.x * cosine - vector.y * sine, vector.x * sine + vector.y * cosine };
 }
 
-struct Shape {
+struct FixtureShape {
     bool round { false };
     Vec2 center;
     Vec2 halfSize;
@@ -49,7 +49,7 @@ Placement PlacementIn(const Entity& bodyOwner, const Entity& object)
 }
 
 // The shape in the body's frame, stretched by the object's scale.
-Shape ShapeFor(const FixtureRecipe& recipe)
+FixtureShape ShapeFor(const FixtureRecipe& recipe)
 {
     Vec2 scale = recipe.scale;
     Vec2 offset { recipe.offset.x * scale.x, recipe.offset.y * scale.y };
@@ -62,7 +62,7 @@ Shape ShapeFor(const FixtureRecipe& recipe)
     };
 }
 
-std::string Problem(const FixtureRecipe& recipe, const Shape& shape)
+std::string Problem(const FixtureRecipe& recipe, const FixtureShape& shape)
 {
     if (shape.round && !(shape.radius > 0))
         return "radius must be above 0 (after the object's scale)";
@@ -176,7 +176,7 @@ FixtureRecipe ColliderFixture::Recipe() const
 
 void ColliderFixture::Make(const FixtureRecipe& recipe)
 {
-    Shape wanted = ShapeFor(recipe);
+    FixtureShape wanted = ShapeFor(recipe);
     if (std::string problem = Problem(recipe, wanted); !problem.empty()) {
         const Entity& owner = m_collider.Owner();
         owner.World().Log().Write("Collider on '" + owner.name + "': " + problem + "; it touches nothing until that is fixed");

@@ -53,11 +53,32 @@ void ContactBuffer::EndContact(b2Contact* contact)
         m_events.push_back(Between(*contact, Kind::Left));
 }
 
+// A shape remade while it overlaps (its object scaled by an animation, say) ends its contacts and
+// begins them again within one step; to the game nothing happened.
+void ContactBuffer::DropRemadeOverlaps(std::vector<Event>& events)
+{
+    auto samePair = [](const Event& x, const Event& y) {
+        return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
+    };
+    for (std::size_t left = 0; left < events.size(); ++left) {
+        if (events[left].kind != Kind::Left)
+            continue;
+        for (std::size_t entered = left + 1; entered < events.size(); ++entered)
+            if (events[entered].kind == Kind::Entered && samePair(events[left], events[entered])) {
+                events[left].kind = events[entered].kind = Kind::Dropped;
+                break;
+            }
+    }
+}
+
 void ContactBuffer::Deliver()
 {
     std::vector<Event> events;
     events.swap(m_events);
+    DropRemadeOverlaps(events);
     for (const Event& event : events) {
+        if (event.kind == Kind::Dropped)
+            continue;
         Entity* a = event.a.Get();
         Entity* b = event.b.Get();
         if (!a || !b)

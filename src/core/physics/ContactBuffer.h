@@ -21,7 +21,7 @@ public:
     void Deliver();
 
 private:
-    enum class Kind { Touch, Entered, Left };
+    enum class Kind { Touch, Entered, Left, Dropped };
     struct Event {
         Kind kind { Kind::Touch };
         Handle<Entity> a;
@@ -31,6 +31,7 @@ private:
         Vec2 relativeVelocity;   // a's minus b's
     };
     static Event Between(b2Contact& contact, Kind kind);
+    static void DropRemadeOverlaps(std::vector<Event>& events);
     static bool InvolvesArea(b2Contact& contact);
     static void Tell(Entity& receiver, Entity& other, const Event& event, bool receiverIsA);
 
