@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ Entity& AddBall(Runtime& runtime, Vec2 at, Vec2 velocity, const std::string& tag
     return *ball;
 }
 
-// With no Body of its own kind the wall is static.
+// Given no kind the wall has no Body at all, and its collider makes it static.
 Entity& AddWall(Runtime& runtime, const std::string& tag, Vec2 at, Vec2 size, std::optional<BodyKind> kind = {})
 {
     Entity* wall = nullptr;
@@ -122,6 +123,8 @@ struct BounceCase {
     Vec2 velocity;
     std::size_t fewestBounces;
 };
+
+void PrintTo(const BounceCase& test, std::ostream* out) { *out << test.name; }
 
 struct PhysicsBounceTest : PhysicsTest, ::testing::WithParamInterface<BounceCase> { };
 
@@ -181,6 +184,8 @@ struct SwitchCase {
     bool bounces;
     std::vector<std::string> heard;
 };
+
+void PrintTo(const SwitchCase& test, std::ostream* out) { *out << test.name; }
 
 struct PhysicsSwitchTest : PhysicsTest, ::testing::WithParamInterface<SwitchCase> { };
 
@@ -252,6 +257,8 @@ struct HandlerCase {
     std::function<void(Entity& other)> act;
 };
 
+void PrintTo(const HandlerCase& test, std::ostream* out) { *out << test.name; }
+
 struct PhysicsHandlerTest : PhysicsTest, ::testing::WithParamInterface<HandlerCase> { };
 
 TEST_P(PhysicsHandlerTest, AnObjectTakenAwayByTheOtherSidesHandlerHearsNothingOfTheContact)
@@ -308,6 +315,8 @@ TEST_F(PhysicsTest, AWallThatTurnsIntoAnAreaWhenHitLetsTheBallThroughOnItsWayBac
     EXPECT_GT(Where(ball).x, 1);
 }
 
+const char* NameOf(BodyKind kind) { return kind == BodyKind::Static ? "Static" : "Kinematic"; }
+
 struct PhysicsMovedWallTest : PhysicsTest, ::testing::WithParamInterface<BodyKind> { };
 
 TEST_P(PhysicsMovedWallTest, AWallThatGameCodeMovesIsMetWhereItNowStands)
@@ -325,7 +334,7 @@ TEST_P(PhysicsMovedWallTest, AWallThatGameCodeMovesIsMetWhereItNowStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsMovedWallTest, ::testing::Values(BodyKind::Static, BodyKind::Kinematic),
-    [](const auto& info) { return std::string(info.param == BodyKind::Static ? "Static" : "Kinematic"); });
+    [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // Moves its object like the game's wall mover: straight to a new place each fixed step.
 struct Glide : Component {
@@ -406,6 +415,20 @@ TEST_F(PhysicsTest, AColliderOnAChildIsMetWhereTheChildStandsOnItsParentsBody)
     EXPECT_NEAR(HeardBy(ball).contacts[0].point.x, -1.25f, 0.02f);
     EXPECT_NEAR(HeardBy(ball).contacts[0].normal.x, -1, 1e-4f);
     EXPECT_TRUE(HeardBy(*arm).heard.empty());
+}
+
+TEST_F(PhysicsTest, ABodyAddedAfterItsColliderTakesTheColliderAlong)
+{
+    AddWall(runtime, "Wall", { 2, 0 }, { 0.5f, 4 });
+    Entity& ball = Place(runtime, "Player", { 0, 0 });
+    // Woken at once with no body to join, the collider makes its object static, until the Body comes.
+    ball.Add<CircleCollider>().radius = 0.25f;
+    ball.Add<Body>().SetVelocity({ 5, 0 });
+
+    RunSteps(runtime, 40);
+
+    EXPECT_EQ(HeardBy(ball).heard, (std::vector<std::string> { "contact Wall" }));
+    EXPECT_LT(Where(ball).x, 1.5f);
 }
 
 TEST_F(PhysicsTest, NothingStepsWhileGameTimeStandsStill)

@@ -92,18 +92,22 @@ TEST(WorldRenderCamera, ViewFollowsTheScreenShape)
     ExpectNear(view.max, { 1 + 4.5f, 1 + 8 });
 }
 
-TEST(WorldRenderCamera, MainCameraIsTheFirstShownOne)
+TEST(WorldRenderCamera, MainCameraIsTheFirstShownOneAndStaysUntilItGoes)
 {
     Runtime runtime(InMemoryConfig());
     EXPECT_EQ(MainCamera(), nullptr);
     Camera& hidden = MakeCamera(runtime);
     hidden.Owner().Hide();
     Camera& shown = MakeCamera(runtime);
-    MakeCamera(runtime);
+    Camera& third = MakeCamera(runtime);
 
     EXPECT_EQ(MainCamera(), &shown);
     hidden.Owner().Show();
+    EXPECT_EQ(MainCamera(), &shown);
+    shown.Owner().Hide();
     EXPECT_EQ(MainCamera(), &hidden);
+    runtime.Destroy(hidden.Owner());
+    EXPECT_EQ(MainCamera(), &third);
 }
 
 TEST(WorldRenderCamera, HalfHeightNotAboveZeroIsReportedAndTheDefaultUsed)

@@ -8,6 +8,7 @@
 #include "core/physics/RigidBody.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace brimoza {
@@ -138,7 +139,8 @@ void ColliderFixture::CatchUp()
     if (!m_body)
         return;
     const Entity& owner = m_collider.Owner();
-    // The body has just found its own object in the world; only a collider on a child needs a look.
+    // Bodies catch their colliders up only while their own object is in the world: only a collider on a
+    // child object needs a look of its own.
     bool inWorld = &owner == &m_body->Owner() || (owner.IsShown() && !owner.IsDestroyed());
     if (!m_collider.enabled || !inWorld) {
         Unmake();

@@ -1,7 +1,8 @@
 #pragma once
-// Inside the physics layer only. The Box2D fixture behind a collider. It exists while the collider is
-// enabled, its object is in the world and a body carries it; any change to what it is made from remakes
-// it before the next step, so that a switch between solid and area also starts its contacts afresh.
+// Inside the physics layer only. The Box2D fixture behind a collider, on the body that carries it. It
+// exists while the collider is enabled and its object is in the world (on a hidden body it stays, out
+// of the world with its body). Any change to what it is made from remakes it before the next step, so
+// that a switch between solid and area also starts its contacts afresh.
 #include "core/Handle.h"
 #include "core/physics/Collider.h"
 #include "core/Vector.h"

@@ -49,12 +49,20 @@ Vec2 Camera::ScreenToWorld(Vec2 screenReferencePixel) const
 // Until a camera exists nothing can be in view, so the view test starts with the first one.
 void Camera::OnCreated() { World().Views(); }
 
+// Asked for many times a frame (the view test, world-anchored widgets, aiming): the camera found last
+// is kept while it is still shown and not destroyed.
 Camera* MainCamera(const Runtime& runtime)
 {
+    static Handle<Camera> kept;
+    if (Camera* camera = kept.Get(); camera && &camera->World() == &runtime && !camera->Owner().IsDestroyed() && camera->Owner().IsShown())
+        return camera;
+    kept.Reset();
     for (const auto& entity : runtime.Entities())
         if (!entity->IsDestroyed() && entity->IsShown())
-            if (Camera* camera = entity->Get<Camera>())
+            if (Camera* camera = entity->Get<Camera>()) {
+                kept = HandleTo(camera);
                 return camera;
+            }
     return nullptr;
 }
 

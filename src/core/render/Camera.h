@@ -45,8 +45,9 @@ private:
     mutable bool m_reportedHalfHeight { false };
 };
 
-// The first shown camera of the runtime, or none: then nothing is drawn in the world and nothing is
-// in view. The form without a runtime finds none when no runtime exists.
+// The first shown camera of the runtime, kept as the main camera until it is hidden or destroyed; or
+// none: then nothing is drawn in the world and nothing is in view. The form without a runtime finds
+// none when no runtime exists.
 Camera* MainCamera(const Runtime& runtime);
 Camera* MainCamera();
 

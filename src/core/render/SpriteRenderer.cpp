@@ -2,11 +2,14 @@
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/ParticleEffect.h"
+#include "core/render/ViewTest.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace brimoza {
+
+void SpriteRenderer::OnCreated() { World().Views().Track(*this); }
 
 WorldRect SpriteRenderer::Bounds() const
 {

@@ -26,6 +26,8 @@ public:
     // Drawn this frame: shown, visible, and inside the main camera's view.
     bool IsVisibleToCamera() const;
 
+    void OnCreated() override;
+
 private:
     friend class ViewTest;
     bool SeenBy(const Camera* camera) const;

@@ -1,5 +1,6 @@
 #include "core/render/ViewTest.h"
 #include "core/render/SpriteRenderer.h"
+#include <algorithm>
 #include <memory>
 
 namespace brimoza {
@@ -33,26 +34,25 @@ void ViewTest::AtFrameEnd()
     for (int pass = 0; pass < MostPasses && DeliverLeaving(); ++pass) { }
 }
 
+void ViewTest::Track(SpriteRenderer& renderer) { m_renderers.push_back(HandleTo(renderer)); }
+
 bool ViewTest::DeliverLeaving()
 {
-    bool delivered = false;
+    std::erase_if(m_renderers, [](const Handle<SpriteRenderer>& renderer) { return !renderer; });
     const Camera* camera = MainCamera(m_runtime);
-    // By index: a hook may make objects, which moves the list.
-    for (std::size_t i = 0; i < m_runtime.Entities().size(); ++i) {
-        Entity& entity = *m_runtime.Entities()[i];
-        bool left = false;
-        for (const auto& component : entity.Components())
-            if (auto* renderer = dynamic_cast<SpriteRenderer*>(component.get())) {
-                bool inView = renderer->SeenBy(camera);
-                left = left || (renderer->m_wasInView && !inView);
-                renderer->m_wasInView = inView;
-            }
-        if (left) {
-            TellLeftView(entity);
-            delivered = true;
-        }
+    // First every renderer's new state, then the hooks: an object hears once however many of its
+    // sprites left, and a hook may make renderers, which moves the list.
+    std::vector<Entity*> leaving;
+    for (const Handle<SpriteRenderer>& handle : m_renderers) {
+        SpriteRenderer& renderer = *handle.Get();
+        bool inView = renderer.SeenBy(camera);
+        if (renderer.m_wasInView && !inView && std::find(leaving.begin(), leaving.end(), &renderer.Owner()) == leaving.end())
+            leaving.push_back(&renderer.Owner());
+        renderer.m_wasInView = inView;
     }
-    return delivered;
+    for (Entity* entity : leaving)
+        TellLeftView(*entity);
+    return !leaving.empty();
 }
 
 }

@@ -12,6 +12,8 @@
 
 namespace brimoza {
 
+class SpriteRenderer;
+
 class ViewTest : public FrameSystem {
 public:
     explicit ViewTest(Runtime& runtime)
@@ -20,11 +22,14 @@ public:
     }
 
     void AtFrameEnd() override;
+    // Every renderer takes part from the moment it wakes.
+    void Track(SpriteRenderer& renderer);
 
 private:
     bool DeliverLeaving();
 
     Runtime& m_runtime;
+    std::vector<Handle<SpriteRenderer>> m_renderers;
 };
 
 }
