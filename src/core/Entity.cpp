@@ -63,6 +63,7 @@ void Entity::SetParent(Entity* parent)
         parent->m_children.push_back(this);
         m_scene = parent->m_scene;
     }
+    RefreshShown();
     bool nowShown = IsShown();
     if (wasShown != nowShown)
         NotifyShownChange(nowShown);
@@ -83,12 +84,11 @@ Entity* Entity::FindChild(const std::string& childName) const
     return nullptr;
 }
 
-bool Entity::IsShown() const
+void Entity::RefreshShown()
 {
-    for (const Entity* entity = this; entity; entity = entity->m_parent)
-        if (!entity->m_shownSelf)
-            return false;
-    return true;
+    m_shownInWorld = m_shownSelf && (!m_parent || m_parent->m_shownInWorld);
+    for (Entity* child : m_children)
+        child->RefreshShown();
 }
 
 bool Entity::IsKeptAlive() const
@@ -105,6 +105,7 @@ void Entity::SetShown(bool shown)
         return;
     bool parentShown = !m_parent || m_parent->IsShown();
     m_shownSelf = shown;
+    RefreshShown();
     if (parentShown)
         NotifyShownChange(shown);
 }

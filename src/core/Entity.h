@@ -40,7 +40,7 @@ public:
     Entity* FindChild(const std::string& childName) const;
 
     bool IsShownSelf() const { return m_shownSelf; }
-    bool IsShown() const;
+    bool IsShown() const { return m_shownInWorld; }
     void SetShown(bool shown);
     void Show() { SetShown(true); }
     void Hide() { SetShown(false); }
@@ -89,12 +89,15 @@ private:
     void Attach(std::shared_ptr<Component> component);
     void NotifyShownChange(bool nowShown);
     void MarkDestroyed();
+    void RefreshShown();
     void DetachFromParent();
 
     Runtime& m_runtime;
     int m_scene;
     bool m_keptAlive { false };
     bool m_shownSelf { true };
+    // Kept up to date on every change of a flag or a parent: the frame asks it of every object.
+    bool m_shownInWorld { true };
     bool m_destroyed { false };
     bool m_waking { false };
     Entity* m_parent { nullptr };

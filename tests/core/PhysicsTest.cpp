@@ -431,6 +431,19 @@ TEST_F(PhysicsTest, ABodyAddedAfterItsColliderTakesTheColliderAlong)
     EXPECT_LT(Where(ball).x, 1.5f);
 }
 
+TEST_F(PhysicsTest, GravityPullsOnlyTheBodiesThatFeelIt)
+{
+    runtime.Physics().SetGravity({ 0, -10 });
+    Entity& falling = AddBall(runtime, { -2, 0 }, { 0, 0 });
+    Entity& floating = AddBall(runtime, { 2, 0 }, { 0, 0 });
+    floating.Get<Body>()->gravityScale = 0;
+
+    RunSteps(runtime, 50);
+
+    EXPECT_NEAR(falling.Get<Body>()->Velocity().y, -10, 1e-3f);
+    EXPECT_EQ(Where(floating), (Vec2 { 2, 0 }));
+}
+
 TEST_F(PhysicsTest, NothingStepsWhileGameTimeStandsStill)
 {
     Entity& ball = AddBall(runtime, { 0, 0 }, { 5, 0 });

@@ -19,8 +19,6 @@ PhysicsWorld::~PhysicsWorld() { m_runtime.RemoveFrameSystem(*this); }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) { m_engine->SetGravity(ToEngine(gravity)); }
 
-Vec2 PhysicsWorld::Gravity() const { return FromEngine(m_engine->GetGravity()); }
-
 void PhysicsWorld::Remove(RigidBody& body) { std::erase(m_bodies, &body); }
 
 void PhysicsWorld::AfterFixedStep()

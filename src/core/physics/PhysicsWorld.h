@@ -32,15 +32,14 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // None by default: the game's bodies fly straight.
     void SetGravity(Vec2 gravity);
-    Vec2 Gravity() const;
     std::uint64_t StepCount() const { return m_steps; }
 
     void AfterFixedStep() override;
 
     // For the physics components.
     b2World& Engine() { return *m_engine; }
-    Runtime& Game() { return m_runtime; }
     void Add(RigidBody& body) { m_bodies.push_back(&body); }
     void Remove(RigidBody& body);
 
