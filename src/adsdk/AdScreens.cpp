@@ -97,11 +97,10 @@ Entity& BuildPrivacyDialog(Runtime& runtime, PrivacyDialogActions actions)
     Entity& root = FullScreenLayer(runtime, "AdPrivacyDialog", palette::Dim);
     AddCard(runtime, root, "AdPrivacyPanel", { 270, 480 }, { 460, 500 }, palette::Paper);
     AddLabel(runtime, root, "AdPrivacyTitle", "Your privacy", { 270, 290 }, { .fontSize = 34, .bold = true });
-    const char* lines[] = { "This app shows adverts.", "Our advertising partners may use data",
-        "from your device to personalise them." };
-    for (std::size_t i = 0; i < std::size(lines); ++i)
-        AddLabel(runtime, root, "AdPrivacyText" + std::to_string(i + 1), lines[i], { 270, 370 + 36.0f * static_cast<float>(i) },
-            { .colour = palette::Muted });
+    Label& text = AddLabel(runtime, root, "AdPrivacyText",
+        "This app shows adverts. Our advertising partners may use data from your device to personalise them.", { 270, 400 },
+        { .colour = palette::Muted });
+    text.height = 150;
     AddButton(runtime, root, "AdPrivacyPolicy", { 270, 560 }, { 300, 56 }, palette::AccentPale, "Privacy policy",
         { .colour = palette::Accent })
         .AddTapListener(std::move(actions.openPolicy));
