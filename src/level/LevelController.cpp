@@ -76,6 +76,11 @@ void LevelController::OnFirstFrame()
     for (const Handle<LanguageText>& binder : levelNumberLanguageTexts)
         if (LanguageText* text = binder.Get())
             text->SetText();
+    // The speed-run panel's lines are filled now, while the panel is hidden, so that what the outcome
+    // appends to them follows their text in the player's language.
+    for (const Handle<LanguageText>* binder : { &speedRunPanelTitleLanguageText, &speedRunPanelTimeLanguageText, &speedRunLevelCompletedTextLanguageText })
+        if (LanguageText* text = binder->Get())
+            text->SetText();
     for (const Handle<Label>& handle : levelNumberTextMeshs)
         if (Label* label = handle.Get())
             label->text += " " + std::to_string(sceneIndex - 1);

@@ -1,5 +1,6 @@
 #include "scenes/LevelHud.h"
 #include "flow/PlayAnimation.h"
+#include "i18n/LanguageText.h"
 #include "level/LevelController.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
@@ -44,6 +45,13 @@ Label& MakeTitle(Entity& panel, const std::string& name, EnglishText key, float 
     return title;
 }
 
+// A label the level controller fills: it must not fill itself again when its panel first shows.
+Label& FilledByTheLevel(Label& label)
+{
+    label.Owner().Get<LanguageText>()->SetWithScript = true;
+    return label;
+}
+
 // Restart and menu sit at the bottom of every panel.
 void AddLeaveButtons(Entity& panel, LevelController& controller, float y)
 {
@@ -62,7 +70,7 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
         controller, &LevelController::RestartLevel)
                                    .Owner()
                                    .GetHandle();
-    Label& title = ui::MakeText(canvas, "LevelTitle", { 270, 64, 180, 60 }, EnglishText::Level, 32);
+    Label& title = FilledByTheLevel(ui::MakeText(canvas, "LevelTitle", { 270, 64, 180, 60 }, EnglishText::Level, 32));
     title.bold = true;
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
     Label& clock = ui::MakeLabel(canvas, "TimeText", { 270, 124, 260, 44 }, "0 : 0", 28, palette::Accent);
@@ -73,7 +81,7 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
 void BuildCompletePanel(Entity& canvas, LevelController& controller)
 {
     Entity& panel = MakePanel(canvas, "LevelCompletePanel", 520);
-    Label& title = MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level, -190);
+    Label& title = FilledByTheLevel(MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level, -190));
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
     Entity& stars = ui::MakeGroup(panel, "Stars", { 0, -70 });
     for (int i = 0; i < 3; ++i)
@@ -118,10 +126,10 @@ void BuildPausedPanel(Entity& canvas, LevelController& controller)
 void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
 {
     Entity& panel = MakePanel(canvas, "SpeedRunCompletePanel", 480);
-    controller.SpeedRunPanelTitle = HandleTo(MakeTitle(panel, "SpeedRunPanelTitle", EnglishText::SpeedRun, -170));
-    controller.SpeedRunTimeText = HandleTo(ui::MakeText(panel, "SpeedRunTimeText", { 0, -60, 420, 56 }, EnglishText::TimeTaken, 30));
+    controller.SpeedRunPanelTitle = HandleTo(FilledByTheLevel(MakeTitle(panel, "SpeedRunPanelTitle", EnglishText::SpeedRun, -170)));
+    controller.SpeedRunTimeText = HandleTo(FilledByTheLevel(ui::MakeText(panel, "SpeedRunTimeText", { 0, -60, 420, 56 }, EnglishText::TimeTaken, 30)));
     controller.SpeedRunLevelCompletedText = HandleTo(
-        ui::MakeText(panel, "SpeedRunLevelCompletedText", { 0, 10, 420, 56 }, EnglishText::LevelsCompleted, 30));
+        FilledByTheLevel(ui::MakeText(panel, "SpeedRunLevelCompletedText", { 0, 10, 420, 56 }, EnglishText::LevelsCompleted, 30)));
     AddLeaveButtons(panel, controller, 150);
     controller.SpeedRunCompletePanel = panel.GetHandle();
 }
