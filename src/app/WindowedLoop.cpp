@@ -54,17 +54,15 @@ WindowPtr OpenWindow()
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
 }
 
-// Without a graphics card the game draws in software: slower, but the same picture.
-Output OpenOutput(Runtime& runtime)
+// The game draws in software straight into the window's own framebuffer: a portrait screen of flat
+// shapes and text needs no graphics card, the picture is the same everywhere (screenshots included),
+// and the window opens in a fraction of the time and memory that starting OpenGL takes.
+Output OpenOutput()
 {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Output output { OpenWindow(), nullptr };
-    if (!output.window)
-        return output;
-    output.renderer.reset(SDL_CreateRenderer(output.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!output.renderer) {
-        Report(runtime, std::string("No accelerated renderer (") + SDL_GetError() + "): drawing in software");
+    if (output.window)
         output.renderer.reset(SDL_CreateRenderer(output.window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
     return output;
 }
 
@@ -156,7 +154,7 @@ int RunWindowed(Runtime& runtime)
         Report(runtime, std::string("Cannot start the video system: ") + SDL_GetError());
         return 1;
     }
-    Output output = OpenOutput(runtime);
+    Output output = OpenOutput();
     if (!output.renderer) {
         Report(runtime, std::string("Cannot open the game's window: ") + SDL_GetError());
         return 1;

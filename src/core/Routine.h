@@ -35,8 +35,6 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept { }
             void await_resume() const noexcept { }
         };
-        // By reference: GCC 12 destroys a by-value argument of a co_await twice when it holds a
-        // lambda with captures.
         Suspend await_transform(Wait&& next)
         {
             wait = std::move(next);

@@ -85,8 +85,11 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
     AdsManager* ads = AdsManager::Instance();
     if (ads)
         ads->isInterstitialClosed = false;
-    auto passThrough = World().LoadSceneInBackground(MaxSceneIndex() - 1);
-    co_await Until([passThrough] { return passThrough->done; });
+    // The loads stay in the routine's own locals; the waits look at them through plain pointers, as
+    // GCC 12 loses count of a shared pointer copied into a lambda inside a co_await.
+    std::shared_ptr<SceneLoad> passThrough = World().LoadSceneInBackground(MaxSceneIndex() - 1);
+    SceneLoad* passThroughLoad = passThrough.get();
+    co_await Until([passThroughLoad] { return passThroughLoad->done; });
 
     if (ShowInterstitial) {
         co_await Until([] {
@@ -96,8 +99,9 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
         ShowInterstitial = false;
     }
 
-    auto target = World().LoadSceneInBackground(buildIndex);
-    co_await Until([target] { return target->done; });
+    std::shared_ptr<SceneLoad> target = World().LoadSceneInBackground(buildIndex);
+    SceneLoad* targetLoad = target.get();
+    co_await Until([targetLoad] { return targetLoad->done; });
 
     if (LoadingPanel* overlay = LoadingPanel::Instance())
         overlay->Close();
