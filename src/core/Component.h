@@ -1,8 +1,10 @@
 #pragma once
 #include "core/Handle.h"
 #include "core/Routine.h"
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace brimoza {
 
@@ -44,13 +46,28 @@ public:
 
     bool HasBeenCreated() const { return m_created; }
 
+    // The frame's step hooks a kind of component overrides; the runtime keeps a list for each, so a
+    // frame calls only what does something.
+    enum StepHook : std::uint8_t { FirstFrameHook = 1, FrameHook = 2, FixedStepHook = 4, LateStepHook = 8 };
+
 private:
     friend class Entity;
     friend class Runtime;
     Entity* m_owner { nullptr };
     bool m_created { false };
     bool m_hadFirstFrame { false };
+    std::uint8_t m_stepHooks { 0 };
 };
+
+template <class T>
+constexpr std::uint8_t StepHooksOf()
+{
+    using Inherited = void (Component::*)();
+    return (std::is_same_v<decltype(&T::OnFirstFrame), Inherited> ? 0 : Component::FirstFrameHook)
+        | (std::is_same_v<decltype(&T::OnFrame), Inherited> ? 0 : Component::FrameHook)
+        | (std::is_same_v<decltype(&T::OnFixedStep), Inherited> ? 0 : Component::FixedStepHook)
+        | (std::is_same_v<decltype(&T::OnLateStep), Inherited> ? 0 : Component::LateStepHook);
+}
 
 // A handle to a component of a known type.
 template <class T>

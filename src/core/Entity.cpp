@@ -130,9 +130,11 @@ void Entity::NotifyShownChange(bool nowShown)
             child->NotifyShownChange(nowShown);
 }
 
-void Entity::Attach(std::shared_ptr<Component> component)
+void Entity::Attach(std::shared_ptr<Component> component, std::uint8_t stepHooks)
 {
     component->m_owner = this;
+    component->m_stepHooks = stepHooks;
+    m_runtime.Register(*component);
     m_components.push_back(std::move(component));
     if (!m_waking && !m_runtime.IsBuilding() && IsShown()) {
         Component& added = *m_components.back();

@@ -57,7 +57,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& added = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), StepHooksOf<T>());
         return added;
     }
 
@@ -86,7 +86,7 @@ public:
 
 private:
     friend class Runtime;
-    void Attach(std::shared_ptr<Component> component);
+    void Attach(std::shared_ptr<Component> component, std::uint8_t stepHooks);
     void NotifyShownChange(bool nowShown);
     void MarkDestroyed();
     void RefreshShown();

@@ -37,8 +37,10 @@ Runtime::Runtime(RuntimeConfig config)
 
 Runtime::~Runtime()
 {
-    // Routines refer to their owners: end them before the objects go.
+    // Routines and the step lists refer to components: let go of them before the objects go.
     routines.Clear();
+    for (auto* list : { &m_awaitingFirstFrame, &m_frameSteps, &m_fixedSteps, &m_lateSteps })
+        list->clear();
     m_entities.clear();
     g_current = nullptr;
 }
@@ -209,28 +211,63 @@ void Runtime::FlushDestroyed()
             if (entity.m_components[c]->m_created)
                 entity.m_components[c]->OnDestroyed();
     }
+    ForgetDestroyedComponents();
     for (auto& entity : m_entities)
         if (entity->IsDestroyed())
             entity->DetachFromParent();
     std::erase_if(m_entities, [](const auto& entity) { return entity->IsDestroyed(); });
 }
 
-template <class Hook>
-void Runtime::ForEachActive(Hook hook)
+void Runtime::Register(Component& component)
 {
-    std::vector<Entity*> active;
-    active.reserve(m_entities.size());
-    for (auto& entity : m_entities)
-        if (!entity->IsDestroyed() && entity->IsShown())
-            active.push_back(entity.get());
-    for (Entity* entity : active)
-        for (std::size_t i = 0; i < entity->m_components.size(); ++i) {
-            if (entity->IsDestroyed() || !entity->IsShown())
-                break;
-            Component& component = *entity->m_components[i];
-            if (component.m_created)
-                hook(component);
+    m_awaitingFirstFrame.push_back(&component);
+    if (component.m_stepHooks & Component::FrameHook)
+        m_frameSteps.push_back(&component);
+    if (component.m_stepHooks & Component::FixedStepHook)
+        m_fixedSteps.push_back(&component);
+    if (component.m_stepHooks & Component::LateStepHook)
+        m_lateSteps.push_back(&component);
+}
+
+// Components added during this pass wait for the next frame.
+void Runtime::RunFirstFrames()
+{
+    std::size_t count = m_awaitingFirstFrame.size();
+    std::vector<Component*> stillWaiting;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *m_awaitingFirstFrame[i];
+        Entity& owner = component.Owner();
+        if (owner.IsDestroyed())
+            continue;
+        if (!component.m_created || !owner.IsShown()) {
+            stillWaiting.push_back(&component);
+            continue;
         }
+        component.m_hadFirstFrame = true;
+        if (component.m_stepHooks & Component::FirstFrameHook)
+            component.OnFirstFrame();
+    }
+    stillWaiting.insert(stillWaiting.end(), m_awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count), m_awaitingFirstFrame.end());
+    m_awaitingFirstFrame.swap(stillWaiting);
+}
+
+// Objects are freed only at the end of the frame, so every pointer in the list stays good meanwhile.
+void Runtime::RunStep(std::vector<Component*>& list, void (Component::*hook)())
+{
+    std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *list[i];
+        const Entity& owner = component.Owner();
+        if (component.m_hadFirstFrame && owner.IsShown() && !owner.IsDestroyed())
+            (component.*hook)();
+    }
+}
+
+void Runtime::ForgetDestroyedComponents()
+{
+    auto destroyed = [](Component* component) { return component->Owner().IsDestroyed(); };
+    for (auto* list : { &m_awaitingFirstFrame, &m_frameSteps, &m_fixedSteps, &m_lateSteps })
+        std::erase_if(*list, destroyed);
 }
 
 void Runtime::Post(std::function<void()> event) { m_posted.push_back(std::move(event)); }
@@ -251,33 +288,19 @@ void Runtime::RunFrame(double realSeconds)
     for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
         system->BeforeSteps();
 
-    ForEachActive([](Component& component) {
-        if (!component.m_hadFirstFrame) {
-            component.m_hadFirstFrame = true;
-            component.OnFirstFrame();
-        }
-    });
-    ForEachActive([](Component& component) {
-        if (component.m_hadFirstFrame)
-            component.OnFrame();
-    });
+    RunFirstFrames();
+    RunStep(m_frameSteps, &Component::OnFrame);
     routines.ResumeReady();
 
     m_fixedLag += clock.gameDelta;
     while (m_fixedLag + 1e-9 >= Clock::FixedStep) {
         m_fixedLag -= Clock::FixedStep;
-        ForEachActive([](Component& component) {
-            if (component.m_hadFirstFrame)
-                component.OnFixedStep();
-        });
+        RunStep(m_fixedSteps, &Component::OnFixedStep);
         for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
             system->AfterFixedStep();
     }
 
-    ForEachActive([](Component& component) {
-        if (component.m_hadFirstFrame)
-            component.OnLateStep();
-    });
+    RunStep(m_lateSteps, &Component::OnLateStep);
     for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
         system->AtFrameEnd();
     AdvanceLoads();

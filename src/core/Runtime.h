@@ -125,11 +125,13 @@ public:
 private:
     friend class Entity;
     void Wake(Entity& entity);
+    void Register(Component& component);
+    void RunFirstFrames();
+    void RunStep(std::vector<Component*>& list, void (Component::*hook)());
+    void ForgetDestroyedComponents();
     void ReplaceScene(int index);
     void AdvanceLoads();
     void FlushDestroyed();
-    template <class Hook>
-    void ForEachActive(Hook hook);
 
     std::uint64_t m_id;
     RuntimeConfig m_config;
@@ -138,6 +140,12 @@ private:
     Analytics m_analytics;
     std::vector<std::shared_ptr<Entity>> m_entities;
     std::vector<Entity*> m_waitingToWake;
+    // Components waiting for their first frame, and those with a per-frame, fixed or late step, in
+    // the order they were added.
+    std::vector<Component*> m_awaitingFirstFrame;
+    std::vector<Component*> m_frameSteps;
+    std::vector<Component*> m_fixedSteps;
+    std::vector<Component*> m_lateSteps;
     int m_buildDepth { 0 };
     bool m_anyDestroyed { false };
     double m_fixedLag { 0 };
