@@ -6,6 +6,7 @@
 #include "core/render/TextCache.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
+#include "support/Picture.h"
 #include "support/TestWorld.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -20,40 +21,9 @@ using testing::TempFolder;
 
 constexpr Colour Red = Colour::FromBytes(220, 40, 40);
 
-struct Pixel {
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
-{
-    return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
-}
-
-Pixel PixelOf(Colour colour) { return { int(std::lround(colour.r * 255)), int(std::lround(colour.g * 255)), int(std::lround(colour.b * 255)) }; }
-
-// Reads any picture through one pixel format.
-class Picture {
-public:
-    explicit Picture(SurfacePtr surface)
-        : m_surface(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0))
-    {
-    }
-    bool Exists() const { return m_surface != nullptr; }
-    int Width() const { return m_surface->w; }
-    int Height() const { return m_surface->h; }
-    Pixel At(int x, int y) const
-    {
-        Uint32 value = static_cast<const Uint32*>(m_surface->pixels)[y * m_surface->pitch / 4 + x];
-        Uint8 r, g, b;
-        SDL_GetRGB(value, m_surface->format, &r, &g, &b);
-        return { r, g, b };
-    }
-    Pixel At(Vec2 point) const { return At(static_cast<int>(point.x), static_cast<int>(point.y)); }
-
-private:
-    SurfacePtr m_surface;
-};
+using testing::Picture;
+using testing::Pixel;
+using testing::PixelOf;
 
 Entity& MakeCanvas(Runtime& runtime)
 {

@@ -5,6 +5,7 @@
 #include "core/render/Screenshot.h"
 #include "core/render/SpriteLibrary.h"
 #include "core/render/SpriteRenderer.h"
+#include "support/Picture.h"
 #include "support/TestWorld.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -466,37 +467,9 @@ TEST(WorldRenderParticles, BadSettingsAreReportedByName)
     EXPECT_EQ(effect.Particles().size(), 40u);
 }
 
-struct Pixel {
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
-{
-    return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
-}
-
-Pixel PixelOf(Colour colour) { return { int(std::lround(colour.r * 255)), int(std::lround(colour.g * 255)), int(std::lround(colour.b * 255)) }; }
-
-// Reads any picture through one pixel format.
-class Picture {
-public:
-    explicit Picture(SurfacePtr surface)
-        : m_surface(surface ? SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr)
-    {
-    }
-    bool Exists() const { return m_surface != nullptr; }
-    Pixel At(Vec2 point) const
-    {
-        Uint32 value = static_cast<const Uint32*>(m_surface->pixels)[int(point.y) * m_surface->pitch / 4 + int(point.x)];
-        Uint8 r, g, b;
-        SDL_GetRGB(value, m_surface->format, &r, &g, &b);
-        return { r, g, b };
-    }
-
-private:
-    SurfacePtr m_surface;
-};
+using testing::Picture;
+using testing::Pixel;
+using testing::PixelOf;
 
 TEST(WorldRenderScreenshot, RedSpriteLandsWhereTheCameraSays)
 {
