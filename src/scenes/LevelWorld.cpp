@@ -61,12 +61,35 @@ Label& MakeCounter(Entity& canvas, const std::string& name, Entity& over, int va
     return label;
 }
 
+// Behind the playfield, faint motes drift slowly upwards.
+void AddDrift(Entity& backdrop)
+{
+    ParticleEffect& drift = backdrop.Add<ParticleEffect>();
+    drift.loops = true;
+    drift.rate = 6;
+    drift.burstCount = 0;
+    drift.area = { ViewHalfWidth * 2, ViewHalfHeight * 2 };
+    drift.direction = { 0, 1 };
+    drift.spreadDegrees = 40;
+    drift.speedMin = 0.15f;
+    drift.speedMax = 0.45f;
+    drift.sizeMin = 0.05f;
+    drift.sizeMax = 0.12f;
+    drift.lifeMin = 4;
+    drift.lifeMax = 7;
+    drift.order = BackgroundOrder + 1;
+    drift.sprite = art::Spark();
+    drift.SetGradient({ { { 0, palette::Muted.WithAlpha(0) }, { 0.3f, palette::Muted.WithAlpha(0.35f) }, { 1, palette::Muted.WithAlpha(0) } } });
+    drift.playWhenShown = true;
+}
+
 void BuildCamera(Runtime& runtime)
 {
     Entity& camera = runtime.Create("MainCamera");
     camera.Add<Camera>().halfHeight = CameraHalfHeight;
     Entity& backdrop = runtime.Create("Backdrop", &camera);
     AddSprite(backdrop, nullptr, { ViewHalfWidth * 2, ViewHalfHeight * 2 }, palette::Night, BackgroundOrder);
+    AddDrift(backdrop);
 }
 
 // Just outside the view, so that the ball has left the screen (and failed the level) before it is

@@ -57,6 +57,8 @@ public:
     int order { 0 };           // drawn among the sprite renderers by this
     // Read at the first Play: later plays go on along the same sequence.
     std::uint64_t seed { 1 };
+    // Plays by itself each time its object is shown (a backdrop that is always there).
+    bool playWhenShown { false };
 
     // Lets `burstCount` particles go at once and, when looping, starts the steady flow. A hidden
     // effect does not play: hiding stops it and clears its particles.
@@ -74,6 +76,11 @@ public:
     void AppendSprites(std::vector<WorldSprite>& out) const;
 
     void OnFrame() override;
+    void OnShown() override
+    {
+        if (playWhenShown)
+            Play();
+    }
     void OnHidden() override;
 
 private:
