@@ -124,20 +124,20 @@ private:
     std::vector<LevelProblem>& m_problems;
 };
 
-void ReadMover(const Json& object, const std::string& path, WallSpec& wall, std::vector<LevelProblem>& problems)
+void ReadMover(const Json& object, const std::string& path, WallDesign& wall, std::vector<LevelProblem>& problems)
 {
     FieldReader mover(object, path, problems);
-    WallMoverSpec spec;
-    mover.Point("a", spec.a, true, 2);
-    mover.Point("b", spec.b, true, 2);
-    mover.Number("speed", spec.speed, 0.01, 20);
-    wall.mover = spec;
+    MoverDesign design;
+    mover.Point("a", design.a, true, 2);
+    mover.Point("b", design.b, true, 2);
+    mover.Number("speed", design.speed, 0.01, 20);
+    wall.mover = design;
 }
 
-WallSpec ReadWall(const Json& object, const std::string& path, std::vector<LevelProblem>& problems)
+WallDesign ReadWall(const Json& object, const std::string& path, std::vector<LevelProblem>& problems)
 {
     FieldReader fields(object, path, problems);
-    WallSpec wall;
+    WallDesign wall;
     fields.Point("at", wall.at, true, 2);
     fields.Size("size", wall.size);
     fields.Number("rotation", wall.rotation, -360, 360);
@@ -156,10 +156,10 @@ WallSpec ReadWall(const Json& object, const std::string& path, std::vector<Level
     return wall;
 }
 
-LevelTextSpec ReadText(const Json& object, const std::string& path, std::vector<LevelProblem>& problems)
+LevelTextDesign ReadText(const Json& object, const std::string& path, std::vector<LevelProblem>& problems)
 {
     FieldReader fields(object, path, problems);
-    LevelTextSpec text;
+    LevelTextDesign text;
     fields.Text("key", text.key);
     fields.Text("text", text.text);
     if (text.key.empty() == text.text.empty())
@@ -192,7 +192,7 @@ void ReadList(FieldReader& fields, const Json& level, const char* key, std::vect
     (void)level;
 }
 
-void ReadHint(const Json& object, HintSpec& hint, std::vector<LevelProblem>& problems)
+void ReadHint(const Json& object, HintDesign& hint, std::vector<LevelProblem>& problems)
 {
     FieldReader fields(object, "hint", problems);
     fields.Number("degrees", hint.degrees, -360, 360, true);
@@ -214,10 +214,10 @@ void ReadHint(const Json& object, HintSpec& hint, std::vector<LevelProblem>& pro
 }
 
 // The ball starts at the aim origin: nothing solid may stand on it.
-void CheckAimIsClear(const LevelSpec& level, std::vector<LevelProblem>& problems)
+void CheckAimIsClear(const LevelDesign& level, std::vector<LevelProblem>& problems)
 {
     for (std::size_t i = 0; i < level.walls.size(); ++i) {
-        const WallSpec& wall = level.walls[i];
+        const WallDesign& wall = level.walls[i];
         float radians = wall.rotation * 3.14159265f / 180;
         Vec2 d = level.aim - wall.at;
         float localX = d.x * std::cos(radians) + d.y * std::sin(radians);
@@ -240,34 +240,34 @@ LevelReadResult ReadLevelText(const std::string& text)
         result.problems.push_back({ "(file)", "is not a JSON object" });
         return result;
     }
-    LevelSpec spec;
+    LevelDesign design;
     auto& problems = result.problems;
     FieldReader fields(level, "", problems);
-    fields.Point("aim", spec.aim, true);
+    fields.Point("aim", design.aim, true);
     if (const Json* gate = fields.Find("gate", true)) {
         if (gate->is_object()) {
             FieldReader gateFields(*gate, "gate", problems);
-            gateFields.Point("at", spec.gate, true);
-            gateFields.Number("hits", spec.gateHits, -99, 99, true);
+            gateFields.Point("at", design.gate, true);
+            gateFields.Number("hits", design.gateHits, -99, 99, true);
         } else {
             fields.Problem("gate", "is not an object");
         }
     }
-    ReadList(fields, level, "walls", spec.walls, ReadWall, problems);
-    ReadList(fields, level, "texts", spec.texts, ReadText, problems);
+    ReadList(fields, level, "walls", design.walls, ReadWall, problems);
+    ReadList(fields, level, "texts", design.texts, ReadText, problems);
     Vec2 hand;
     if (fields.Point("hand", hand, false))
-        spec.hand = hand;
+        design.hand = hand;
     if (const Json* hint = fields.Find("hint", true)) {
         if (hint->is_object())
-            ReadHint(*hint, spec.hint, problems);
+            ReadHint(*hint, design.hint, problems);
         else
             fields.Problem("hint", "is not an object");
     }
     if (problems.empty())
-        CheckAimIsClear(spec, problems);
+        CheckAimIsClear(design, problems);
     if (problems.empty())
-        result.level = std::move(spec);
+        result.level = std::move(design);
     return result;
 }
 

@@ -10,13 +10,13 @@
 
 namespace brimoza {
 
-struct WallMoverSpec {
+struct MoverDesign {
     Vec2 a;
     Vec2 b;
     float speed { 1 };
 };
 
-struct WallSpec {
+struct WallDesign {
     Vec2 at;
     Vec2 size { 1, 0.4f };
     float rotation { 0 };
@@ -26,29 +26,29 @@ struct WallSpec {
     bool visible { true };
     float colourChangeTime { 0.3f };
     float destroyTime { 0.1f };
-    std::optional<WallMoverSpec> mover;
+    std::optional<MoverDesign> mover;
 };
 
-struct LevelTextSpec {
+struct LevelTextDesign {
     std::string key;    // a text key of the table, or
     std::string text;   // a text shown as it stands
     Vec2 at;
     int fontSize { 28 };
 };
 
-struct HintSpec {
+struct HintDesign {
     float degrees { 90 };       // launch direction, counter-clockwise from the right
     std::vector<Vec2> path;     // where the ball flies along it, recorded by the level checker
 };
 
-struct LevelSpec {
+struct LevelDesign {
     Vec2 aim { 0, -6 };
     Vec2 gate { 0, 5 };
     int gateHits { 1 };
-    std::vector<WallSpec> walls;
-    std::vector<LevelTextSpec> texts;
+    std::vector<WallDesign> walls;
+    std::vector<LevelTextDesign> texts;
     std::optional<Vec2> hand;
-    HintSpec hint;
+    HintDesign hint;
 };
 
 struct LevelProblem {
@@ -57,7 +57,7 @@ struct LevelProblem {
 };
 
 struct LevelReadResult {
-    std::optional<LevelSpec> level;
+    std::optional<LevelDesign> level;
     std::vector<LevelProblem> problems;
 };
 

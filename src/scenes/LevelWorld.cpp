@@ -139,7 +139,7 @@ Entity& MakeDot(Runtime& runtime, Entity* parent)
     return dot;
 }
 
-void BuildLauncher(Runtime& runtime, const LevelSpec& level)
+void BuildLauncher(Runtime& runtime, const LevelDesign& level)
 {
     Entity& origin = MakeAt(runtime, "AimOrigin", level.aim);
     Entity& spawn = runtime.Create("DirectionSpawnPosition", &origin);
@@ -150,7 +150,7 @@ void BuildLauncher(Runtime& runtime, const LevelSpec& level)
     AddSprite(origin, art::Gate(), { 0.7f, 0.7f }, palette::Muted.WithAlpha(0.35f), HintOrder);
 }
 
-void BuildGate(Runtime& runtime, const LevelSpec& level, Entity& canvas)
+void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 {
     Entity& gate = MakeAt(runtime, "Gate", level.gate);
     gate.tag = "Gate";
@@ -170,12 +170,12 @@ void BuildGate(Runtime& runtime, const LevelSpec& level, Entity& canvas)
     controller.RemainingText = HandleTo(MakeCounter(canvas, "GateCount", gate, level.gateHits, CounterColour));
 }
 
-ParticleEffect& MakeBurst(Runtime& runtime, const WallSpec& spec, Colour colour, int index)
+ParticleEffect& MakeBurst(Runtime& runtime, const WallDesign& design, Colour colour, int index)
 {
-    Entity& burstObject = MakeAt(runtime, "WallBurst" + std::to_string(index), spec.at);
+    Entity& burstObject = MakeAt(runtime, "WallBurst" + std::to_string(index), design.at);
     ParticleEffect& burst = burstObject.Add<ParticleEffect>();
     burst.burstCount = 18;
-    burst.area = spec.size;
+    burst.area = design.size;
     burst.speedMin = 1.5f;
     burst.speedMax = 4;
     burst.lifeMin = 0.35f;
@@ -187,59 +187,59 @@ ParticleEffect& MakeBurst(Runtime& runtime, const WallSpec& spec, Colour colour,
     return burst;
 }
 
-void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const WallMoverSpec& spec, int index)
+void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign& design, int index)
 {
-    Entity& first = MakeAt(runtime, "WallEnd" + std::to_string(index) + "a", spec.a);
-    Entity& second = MakeAt(runtime, "WallEnd" + std::to_string(index) + "b", spec.b);
+    Entity& first = MakeAt(runtime, "WallEnd" + std::to_string(index) + "a", design.a);
+    Entity& second = MakeAt(runtime, "WallEnd" + std::to_string(index) + "b", design.b);
     WallMover& mover = wall.Add<WallMover>();
     mover.Wall = wall.GetHandle();
     mover.Transform1 = first.GetHandle();
     mover.Transform2 = second.GetHandle();
-    mover.Speed = spec.speed;
+    mover.Speed = design.speed;
     behaviour.isMoveable = true;
     behaviour.wallMover = HandleTo(mover);
 }
 
-void BuildWall(Runtime& runtime, const WallSpec& spec, int index, Entity& canvas)
+void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas)
 {
-    Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), spec.at);
+    Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
-    wall.rotation = spec.rotation;
-    Colour colour = spec.killer ? KillerColour : spec.trigger ? Wall::OriginalColor : WallColour;
-    SpriteRenderer& sprite = AddSprite(wall, art::Wall(), spec.size, colour, WallOrder);
+    wall.rotation = design.rotation;
+    Colour colour = design.killer ? KillerColour : design.trigger ? Wall::OriginalColor : WallColour;
+    SpriteRenderer& sprite = AddSprite(wall, art::Wall(), design.size, colour, WallOrder);
     // A moving wall travels through the step, so it pushes the ball rather than jumping onto it.
-    wall.Add<Body>().kind = spec.mover ? BodyKind::Kinematic : BodyKind::Static;
+    wall.Add<Body>().kind = design.mover ? BodyKind::Kinematic : BodyKind::Static;
     BoxCollider& box = wall.Add<BoxCollider>();
-    box.size = spec.size;
+    box.size = design.size;
     box.restitution = 1;
     box.friction = 0;
     box.category = layers::Wall;
     box.collidesWith = layers::WallMeets;
     Wall& behaviour = wall.Add<Wall>();
-    behaviour.TotalCollistions = spec.hits;
-    behaviour.DestroyTime = spec.destroyTime;
-    behaviour.isKiller = spec.killer;
-    behaviour.TriggerWall = spec.trigger;
-    behaviour.isVisible = spec.visible;
-    behaviour.ColorChangetimer = spec.colourChangeTime;
+    behaviour.TotalCollistions = design.hits;
+    behaviour.DestroyTime = design.destroyTime;
+    behaviour.isKiller = design.killer;
+    behaviour.TriggerWall = design.trigger;
+    behaviour.isVisible = design.visible;
+    behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
-    behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, spec, colour, index));
-    if (!spec.killer)
-        behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, spec.hits, CounterColour));
-    if (spec.mover)
-        AddMover(runtime, wall, behaviour, *spec.mover, index);
+    behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, design, colour, index));
+    if (!design.killer)
+        behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
+    if (design.mover)
+        AddMover(runtime, wall, behaviour, *design.mover, index);
 }
 
-void BuildTexts(Runtime& runtime, const LevelSpec& level, Entity& canvas)
+void BuildTexts(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 {
     for (std::size_t i = 0; i < level.texts.size(); ++i) {
-        const LevelTextSpec& spec = level.texts[i];
+        const LevelTextDesign& design = level.texts[i];
         std::string name = "LevelText" + std::to_string(i);
-        Entity& point = MakeAt(runtime, name + "Point", spec.at);
+        Entity& point = MakeAt(runtime, name + "Point", design.at);
         ui::Box box { 0, 0, 480, 80 };
-        std::optional<EnglishText> key = EnglishTextNamed(spec.key);
-        Label& label = key ? ui::MakeText(canvas, name, box, *key, spec.fontSize, palette::Muted)
-                           : ui::MakeLabel(canvas, name, box, spec.text, spec.fontSize, palette::Muted);
+        std::optional<EnglishText> key = EnglishTextNamed(design.key);
+        Label& label = key ? ui::MakeText(canvas, name, box, *key, design.fontSize, palette::Muted)
+                           : ui::MakeLabel(canvas, name, box, design.text, design.fontSize, palette::Muted);
         label.Owner().tag = "GameObjectText";
         label.Owner().Add<WorldAnchor>().follow = point.GetHandle();
     }
@@ -263,7 +263,7 @@ void BuildEmoji(Runtime& runtime, LevelController& controller)
 }
 
 // The hint shows the way as a trail of dots along the ball's recorded flight.
-void BuildHintPath(Runtime& runtime, const LevelSpec& level, LevelController& controller)
+void BuildHintPath(Runtime& runtime, const LevelDesign& level, LevelController& controller)
 {
     Entity& path = runtime.Create("HintPath");
     path.Hide();
@@ -274,7 +274,7 @@ void BuildHintPath(Runtime& runtime, const LevelSpec& level, LevelController& co
     controller.hintAnimation = path.GetHandle();
 }
 
-void BuildTutorial(Runtime& runtime, const LevelSpec& level)
+void BuildTutorial(Runtime& runtime, const LevelDesign& level)
 {
     if (!level.hand)
         return;
@@ -289,7 +289,7 @@ void BuildTutorial(Runtime& runtime, const LevelSpec& level)
 }
 }
 
-void BuildLevelWorld(Runtime& runtime, const LevelSpec& level, Entity& canvas, LevelController& controller)
+void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller)
 {
     BuildCamera(runtime);
     BuildBoundary(runtime);

@@ -10,7 +10,7 @@ class LevelController;
 class Runtime;
 
 // The dot template and ball templates are shared with the level checker.
-void BuildLevelWorld(Runtime& runtime, const LevelSpec& level, Entity& canvas, LevelController& controller);
+void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller);
 
 inline constexpr float CameraHalfHeight = 8;
 inline constexpr float DotRadius = 0.08f;
