@@ -53,10 +53,10 @@ private:
             TakeValue(argument, m_options.dataDir);
         else if (argument == "--script")
             TakeValue(argument, m_script);
-        else if (argument.starts_with("-"))
-            m_error = "unknown option " + argument;
         else if (argument == "--write-hints")
             m_writeHints = true;
+        else if (argument.starts_with("-"))
+            m_error = "unknown option " + argument;
         else if (argument == "prefs" && !m_prefs && !m_checkLevels)
             m_prefs = true;
         else if (argument == "check-levels" && !m_prefs && !m_checkLevels)

@@ -56,7 +56,7 @@ void Record(Runtime& runtime, std::vector<Vec2>& path)
         return;
     Vec2 at = ball->WorldPosition().XY();
     if (path.empty() || (at - path.back()).Length() >= PathSpacing)
-        path.push_back({ std::round(at.x * 100) / 100, std::round(at.y * 100) / 100 });
+        path.push_back(at);
 }
 
 void WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
@@ -64,8 +64,10 @@ void WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
     std::ifstream in(file);
     nlohmann::ordered_json level = nlohmann::ordered_json::parse(in);
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    // Hundredths of a unit are finer than a hint dot; as doubles they print as written.
+    auto hundredths = [](float value) { return std::round(static_cast<double>(value) * 100) / 100; };
     for (Vec2 point : path)
-        points.push_back({ point.x, point.y });
+        points.push_back({ hundredths(point.x), hundredths(point.y) });
     level["hint"]["path"] = points;
     std::ofstream(file) << level.dump(2) << '\n';
 }

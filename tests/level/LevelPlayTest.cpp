@@ -45,6 +45,20 @@ TEST(LevelPlayTest, AWallOfOneHitBreaksOnTheFirstHitAndCountsTheGateOnce)
     EXPECT_TRUE(level.game.Sent("Level_Fail", 1));
 }
 
+// Launched at once, the ball meets the wall while its opening animation still scales it: one hit.
+TEST(LevelPlayTest, OneBounceCountsOnceWhileTheBallIsStillOpening)
+{
+    LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 99},
+        "walls": [{"at": [3.8, 0.4], "size": [0.4, 12], "hits": 50}], "hint": {"degrees": 38}})" });
+    game.Boot();
+    GameManager::Instance()->LoadScene(2, false);
+    game.RunUntil([&] { return game.SceneChangeDone(2); });
+    game.Launch(38);
+    testing::RunSeconds(*game.runtime, 1);
+    EXPECT_EQ(GateController::Instance()->TotalCollisions, 98);
+    EXPECT_EQ(game.Named("Wall0").Get<Wall>()->TotalCollistions, 49);
+}
+
 TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZero)
 {
     Played level(LevelWith(WallAbove(R"(, "hits": 0)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));

@@ -3,6 +3,7 @@
 #include "core/physics/Box2dMath.h"
 #include "core/physics/ColliderFixture.h"
 #include "core/physics/Contact.h"
+#include <algorithm>
 
 namespace brimoza {
 
@@ -48,9 +49,8 @@ void ContactBuffer::BeginContact(b2Contact* contact)
 
 void ContactBuffer::EndContact(b2Contact* contact)
 {
-    // Solid contacts that end are of no interest to the game.
-    if (InvolvesArea(*contact))
-        m_events.push_back(Between(*contact, Kind::Left));
+    // The game hears no end of a solid contact; it is kept to tell a new touch from a renewed one.
+    m_events.push_back(Between(*contact, InvolvesArea(*contact) ? Kind::Left : Kind::Parted));
 }
 
 // A shape remade while it overlaps (its object scaled by an animation, say) ends its contacts and
@@ -71,11 +71,34 @@ void ContactBuffer::DropRemadeOverlaps(std::vector<Event>& events)
     }
 }
 
+// A fast ball that sinks into a wall can lose its contact for a step and touch again as it leaves:
+// one bounce, which must count once. A touch of the same pair within a step of their parting is
+// that bounce going on.
+void ContactBuffer::DropRetouches(std::vector<Event>& events)
+{
+    ++m_step;
+    std::erase_if(m_partings, [this](const Parting& parting) { return parting.step + 1 < m_step; });
+    auto samePair = [](const Handle<Entity>& a, const Handle<Entity>& b, const Event& event) {
+        return (event.a == a && event.b == b) || (event.a == b && event.b == a);
+    };
+    for (Event& event : events) {
+        if (event.kind == Kind::Parted) {
+            m_partings.push_back({ event.a, event.b, m_step });
+            event.kind = Kind::Dropped;
+        } else if (event.kind == Kind::Touch
+            && std::any_of(m_partings.begin(), m_partings.end(),
+                [&](const Parting& parting) { return samePair(parting.a, parting.b, event); })) {
+            event.kind = Kind::Dropped;
+        }
+    }
+}
+
 void ContactBuffer::Deliver()
 {
     std::vector<Event> events;
     events.swap(m_events);
     DropRemadeOverlaps(events);
+    DropRetouches(events);
     for (const Event& event : events) {
         if (event.kind == Kind::Dropped)
             continue;

@@ -4,6 +4,7 @@
 #include "core/Handle.h"
 #include "core/Vector.h"
 #include <box2d/box2d.h>
+#include <cstdint>
 #include <vector>
 
 namespace brimoza {
@@ -21,7 +22,7 @@ public:
     void Deliver();
 
 private:
-    enum class Kind { Touch, Entered, Left, Dropped };
+    enum class Kind { Touch, Entered, Left, Parted, Dropped };
     struct Event {
         Kind kind { Kind::Touch };
         Handle<Entity> a;
@@ -32,10 +33,19 @@ private:
     };
     static Event Between(b2Contact& contact, Kind kind);
     static void DropRemadeOverlaps(std::vector<Event>& events);
+    void DropRetouches(std::vector<Event>& events);
     static bool InvolvesArea(b2Contact& contact);
     static void Tell(Entity& receiver, Entity& other, const Event& event, bool receiverIsA);
 
     std::vector<Event> m_events;
+    // Solid contacts that ended in this step or the one before, and the number of the step.
+    struct Parting {
+        Handle<Entity> a;
+        Handle<Entity> b;
+        std::uint64_t step;
+    };
+    std::vector<Parting> m_partings;
+    std::uint64_t m_step { 0 };
 };
 
 }
