@@ -134,15 +134,6 @@ Entity* Runtime::FindShownByTag(const std::string& tag) const
     return nullptr;
 }
 
-std::vector<Entity*> Runtime::FindAllShownByTag(const std::string& tag) const
-{
-    std::vector<Entity*> found;
-    for (auto& entity : m_entities)
-        if (!entity->IsDestroyed() && entity->tag == tag && entity->IsShown())
-            found.push_back(entity.get());
-    return found;
-}
-
 std::vector<Entity*> Runtime::FindAllTagged(const std::string& tag) const
 {
     std::vector<Entity*> found;

@@ -86,7 +86,6 @@ public:
     }
     Entity* FindByName(const std::string& name) const;
     Entity* FindShownByTag(const std::string& tag) const;
-    std::vector<Entity*> FindAllShownByTag(const std::string& tag) const;
     // Shown or hidden: what a level hides behind a panel it must find again to show it.
     std::vector<Entity*> FindAllTagged(const std::string& tag) const;
     const std::vector<std::shared_ptr<Entity>>& Entities() const { return m_entities; }
