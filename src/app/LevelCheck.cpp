@@ -16,6 +16,8 @@ namespace brimoza {
 namespace {
 constexpr double Frame = 1.0 / 60;
 constexpr double LongestFlight = 60;
+// Long enough after the outcome for the panel to come and the level's objects to be cleared away.
+constexpr double AfterTheOutcome = 3.5;
 constexpr float PathSpacing = 0.35f;
 
 bool RunUntil(Runtime& runtime, double seconds, const std::function<bool()>& done)
@@ -92,10 +94,16 @@ HintFlight FlyAlongHint(const std::filesystem::path& assetDir, int levelNumber, 
         return !level || level->LevelEnded;
     });
     flight.seconds = runtime.clock.gameTime - launched;
-    flight.outcome = Sent(runtime, "Level_Win") ? HintFlight::Outcome::Won
-        : Sent(runtime, "Level_Fail")           ? HintFlight::Outcome::Failed
-                                                : HintFlight::Outcome::Undecided;
+    RunUntil(runtime, AfterTheOutcome, [] { return false; });
+    flight.outcome = OutcomeOf(Sent(runtime, "Level_Win"), Sent(runtime, "Level_Fail"));
     return flight;
+}
+
+HintFlight::Outcome OutcomeOf(bool wonSent, bool failSent)
+{
+    if (failSent)
+        return HintFlight::Outcome::Failed;
+    return wonSent ? HintFlight::Outcome::Won : HintFlight::Outcome::Undecided;
 }
 
 int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::ostream& out)

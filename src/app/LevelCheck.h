@@ -15,8 +15,13 @@ struct HintFlight {
     double seconds { 0 };     // game time from the launch to the outcome
 };
 
-// Plays level `levelNumber` of the build in `assetDir` from a fresh start, launching at `degrees`.
+// Plays level `levelNumber` of the build in `assetDir` from a fresh start, launching at `degrees`,
+// and on for a few seconds after the outcome, so that a second outcome would be seen.
 HintFlight FlyAlongHint(const std::filesystem::path& assetDir, int levelNumber, float degrees);
+
+// A flight that sent Level_Fail failed, even when Level_Win came first: a player would have seen
+// the failure.
+HintFlight::Outcome OutcomeOf(bool wonSent, bool failSent);
 
 // 0 when every level reads and wins along its hint; 1 otherwise. With `writeHints` each winning
 // flight is written into its file as the hint's path.

@@ -57,6 +57,8 @@ public:
     void StartLevel();
     void HintAnimation(bool shown);
     int CurrentLevel() const { return LevelNumber; }
+    // The level was won, lost or left; from then on nothing gives it another outcome.
+    bool HasOutcome() const { return hasOutcome; }
 
     // The clock text for a run total of `seconds`.
     static std::string ClockText(float seconds);
@@ -85,6 +87,7 @@ public:
 
 private:
     bool IsLastLevel() const;
+    bool TakeOutcome();
     void ShowEmoji(bool happy);
     void ShowMessage(EnglishText key);
     void ForEachLevelObject(void (*act)(Entity&));
@@ -94,6 +97,7 @@ private:
     Routine WaitForRewardedAd();
 
     float soundPitch { 0.5f };
+    bool hasOutcome { false };
 };
 
 // Shows `key`'s text on a label and then `suffix` after it.

@@ -99,6 +99,8 @@ void LevelController::PlayNextLevel()
 
 void LevelController::Menu()
 {
+    // A level left for the menu is over: the ball still flying behind the overlay fails nothing.
+    hasOutcome = true;
     LevelEnded = true;
     World().clock.timeScale = 1;
     if (GameManager* game = GameManager::Instance())

@@ -51,8 +51,20 @@ void LevelController::ShowEmoji(bool happy)
         emoji->PlayHappyAnimation(happy);
 }
 
+// The first outcome holds: a ball that touches a killer wall on its way into the gate, or drops off
+// the screen after a failure, must not put a second panel over the first one.
+bool LevelController::TakeOutcome()
+{
+    if (hasOutcome)
+        return false;
+    hasOutcome = true;
+    return true;
+}
+
 void LevelController::ShowLevelCompletePanel()
 {
+    if (!TakeOutcome())
+        return;
     int N = LevelNumber;
     World().AnalyticsService().Send("Level_Win", { { "Level", N } });
     if (HintsPanel* hints = HintsPanel::Instance(); hints && hints->HintsButton())
@@ -113,6 +125,8 @@ void LevelController::ShowLevelCompletePanel()
 
 void LevelController::LevelFailed()
 {
+    if (!TakeOutcome())
+        return;
     int N = LevelNumber;
     LevelEnded = true;
     World().AnalyticsService().Send("Level_Fail", { { "Level", N } });

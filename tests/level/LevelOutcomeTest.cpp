@@ -135,5 +135,64 @@ TEST(LevelOutcomeTest, ALostSpeedRunReportsItsTimeAndLevelsAndStoresTheResultAtO
     }
 }
 
+int CountSent(LevelWorld& game, const std::string& event)
+{
+    int count = 0;
+    for (const auto& sent : game.runtime->AnalyticsService().Sent())
+        count += sent["event"] == event;
+    return count;
+}
+
+// Whatever the ball does after the first outcome, the level keeps that outcome: one event, one panel.
+TEST(LevelOutcomeTest, TheFirstOutcomeHoldsWhateverComesAfterIt)
+{
+    struct Case {
+        const char* name;
+        void (*act)(LevelController&);
+        const char* event;
+        const char* panel;
+    };
+    const Case cases[] = {
+        { "won, then lost", [](LevelController& level) { level.ShowLevelCompletePanel(); level.LevelFailed(); }, "Level_Win",
+            "LevelCompletePanel" },
+        { "lost, then won", [](LevelController& level) { level.LevelFailed(); level.ShowLevelCompletePanel(); }, "Level_Fail",
+            "LevelFailedPanel" },
+        { "left, then lost", [](LevelController& level) { level.Menu(); level.LevelFailed(); }, nullptr, nullptr },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LevelWorld game = FiveLevels();
+        game.Boot();
+        UnlockUpTo(2);
+        std::string record = game.runtime->Store().GetString("PlayerData");
+        test.act(game.Play(2));
+        EXPECT_EQ(CountSent(game, "Level_Win") + CountSent(game, "Level_Fail"), test.event ? 1 : 0);
+        if (!test.event)
+            continue;
+        EXPECT_EQ(CountSent(game, test.event), 1);
+        testing::RunSeconds(*game.runtime, 3.5);
+        EXPECT_EQ(game.Shown("LevelCompletePanel"), std::string(test.panel) == "LevelCompletePanel");
+        EXPECT_EQ(game.Shown("LevelFailedPanel"), std::string(test.panel) == "LevelFailedPanel");
+        if (std::string(test.event) == "Level_Fail") {
+            EXPECT_EQ(game.runtime->Store().GetString("PlayerData"), record) << "a lost level earns nothing";
+        }
+    }
+}
+
+// The gate sits just under a killer wall: the ball, taken in by the gate, touches the killer before
+// it is removed.
+TEST(LevelOutcomeTest, ABallThatTouchesAKillerOnItsWayIntoTheGateStillWins)
+{
+    LevelWorld game({ LevelWith(R"({"at": [0, 5.55], "size": [3, 0.4], "killer": true})", 0) });
+    game.Boot();
+    game.Play(1);
+    game.Launch(90);
+    testing::RunSeconds(*game.runtime, 5);
+    EXPECT_TRUE(game.Sent("Level_Win", 1));
+    EXPECT_FALSE(game.Sent("Level_Fail", 1));
+    EXPECT_TRUE(game.Shown("LevelCompletePanel"));
+    EXPECT_FALSE(game.Shown("LevelFailedPanel"));
+}
+
 }
 }
