@@ -72,6 +72,8 @@ public:
     void ResumeLevel();
     void DisablePause();
     void RestartLevel();
+    // The speed-run panel's restart: a new run from level 1 on a clock at 0.
+    void PlaySpeedRunAgain();
     void PlayNextLevel();
     void SkipLevel();
     void Menu();
@@ -88,6 +90,7 @@ public:
 private:
     bool IsLastLevel() const;
     bool TakeOutcome();
+    void EndSpeedRun();
     void ShowEmoji(bool happy);
     void ShowMessage(EnglishText key);
     void ForEachLevelObject(void (*act)(Entity&));

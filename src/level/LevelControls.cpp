@@ -91,6 +91,25 @@ void LevelController::RestartLevel()
     }
 }
 
+void LevelController::PlaySpeedRunAgain()
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return;
+    game->SpeedRun = true;
+    RestartLevel();
+}
+
+// A run that is over, finished or left, leaves nothing behind: the next Play is an untimed game and
+// no later result counts the abandoned run's time.
+void LevelController::EndSpeedRun()
+{
+    if (GameManager* game = GameManager::Instance()) {
+        game->SpeedRun = false;
+        game->SpeedRunTimer = 0;
+    }
+}
+
 void LevelController::PlayNextLevel()
 {
     if (GameManager* game = GameManager::Instance())
@@ -102,6 +121,7 @@ void LevelController::Menu()
     // A level left for the menu is over: the ball still flying behind the overlay fails nothing.
     hasOutcome = true;
     LevelEnded = true;
+    EndSpeedRun();
     World().clock.timeScale = 1;
     if (GameManager* game = GameManager::Instance())
         game->LoadScene(GameManager::MainMenuScene, false);

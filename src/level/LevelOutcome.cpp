@@ -81,6 +81,7 @@ void LevelController::ShowLevelCompletePanel()
         ShowLabel(TimeText, false);
         Show(PauseButton, false);
         SaveSpeedRun(N);
+        EndSpeedRun();
         ShowEmoji(true);
         StartRoutine(WaitAndShowPanel(SpeedRunCompletePanel, 2.5f, 0, false));
         return;
@@ -148,6 +149,7 @@ void LevelController::LevelFailed()
         SetKeyedText(speedRunLevelCompletedTextLanguageText, EnglishText::LevelsCompleted);
         AppendToLabel(SpeedRunLevelCompletedText, " : " + std::to_string(N - 1));
         SaveSpeedRun(N - 1);
+        EndSpeedRun();
         ShowEmoji(false);
         panel = SpeedRunCompletePanel;
     } else {

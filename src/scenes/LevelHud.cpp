@@ -53,10 +53,9 @@ Label& FilledByTheLevel(Label& label)
 }
 
 // Restart and menu sit at the bottom of every panel.
-void AddLeaveButtons(Entity& panel, LevelController& controller, float y)
+void AddLeaveButtons(Entity& panel, LevelController& controller, float y, Operation restart = &LevelController::RestartLevel)
 {
-    Control(ui::MakeIconButton(panel, panel.name + "Restart", { -80, y, 120, 96 }, palette::Night, "restart"), controller,
-        &LevelController::RestartLevel);
+    Control(ui::MakeIconButton(panel, panel.name + "Restart", { -80, y, 120, 96 }, palette::Night, "restart"), controller, restart);
     Control(ui::MakeIconButton(panel, panel.name + "Menu", { 80, y, 120, 96 }, palette::Night, "back"), controller, &LevelController::Menu);
 }
 
@@ -130,7 +129,8 @@ void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
     controller.SpeedRunTimeText = HandleTo(FilledByTheLevel(ui::MakeText(panel, "SpeedRunTimeText", { 0, -60, 420, 56 }, EnglishText::TimeTaken, 30)));
     controller.SpeedRunLevelCompletedText = HandleTo(
         FilledByTheLevel(ui::MakeText(panel, "SpeedRunLevelCompletedText", { 0, 10, 420, 56 }, EnglishText::LevelsCompleted, 30)));
-    AddLeaveButtons(panel, controller, 150);
+    // The run is over when this panel shows; its restart starts a new one.
+    AddLeaveButtons(panel, controller, 150, &LevelController::PlaySpeedRunAgain);
     controller.SpeedRunCompletePanel = panel.GetHandle();
 }
 }

@@ -132,7 +132,23 @@ TEST(LevelOutcomeTest, ALostSpeedRunReportsItsTimeAndLevelsAndStoresTheResultAtO
         EXPECT_EQ(timeLine, test.level == 1 ? "Time taken : 0" : "Time taken : 1 : 15 : 250");
         std::string stored = game.runtime->Store().GetString("OfflineLeaderboard");
         EXPECT_NE(stored.find("\"Level\":" + std::to_string(test.level - 1)), std::string::npos) << stored;
+        EXPECT_FALSE(GameManager::Instance()->SpeedRun) << "the run is over";
+        EXPECT_EQ(GameManager::Instance()->SpeedRunTimer, 0);
     }
+}
+
+TEST(LevelOutcomeTest, AWonSpeedRunIsRecordedWithItsTimeAndThenOver)
+{
+    LevelWorld game({ LevelWith(""), LevelWith("") });
+    game.Boot();
+    GameManager& manager = *GameManager::Instance();
+    manager.SpeedRun = true;
+    LevelController& level = game.Play(2);
+    manager.SpeedRunTimer = 42.5f;
+    level.ShowLevelCompletePanel();
+    EXPECT_EQ(game.runtime->Store().GetString("OfflineLeaderboard"), R"({"scores":[{"PlayerName":"Guest","Level":2,"Time":42.5}]})");
+    EXPECT_FALSE(manager.SpeedRun);
+    EXPECT_EQ(manager.SpeedRunTimer, 0);
 }
 
 int CountSent(LevelWorld& game, const std::string& event)
