@@ -1,3 +1,4 @@
+#include "BenchGame.h"
 #include "core/Runtime.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
@@ -89,6 +90,66 @@ void MenuFrame(benchmark::State& state, bool redrawEveryFrame)
 BENCHMARK_CAPTURE(MenuFrame, Idle, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 // What an animated menu frame costs without a graphics card.
 BENCHMARK_CAPTURE(MenuFrame, Redrawn, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The game's own main menu left alone for ten seconds: how many frames it draws and hands to the
+// screen. Target: none after the first, as nothing on it changes.
+void GameMenuPresentsPerSecond(benchmark::State& state)
+{
+    Runtime runtime(bench::Config(std::nullopt));
+    bench::BootToMenu(runtime);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    constexpr int seconds = 10;
+    int presented = 0;
+    {
+        Renderer renderer(software.get());
+        renderer.Draw(runtime);
+        for (auto _ : state) {
+            presented = 0;
+            for (int frame = 0; frame < seconds * 60; ++frame) {
+                runtime.RunFrame(bench::Frame);
+                presented += renderer.Draw(runtime) ? 1 : 0;
+                SDL_RenderFlush(software.get());
+            }
+        }
+    }
+    state.counters["presents_per_second"] = static_cast<double>(presented) / seconds;
+}
+BENCHMARK(GameMenuPresentsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Frames of the busiest shipped level while the ball flies along its hint, drawn as the window draws
+// them, at the reference size and at a phone's full 1080x1920. Target: under 0.5 ms of CPU at
+// 1080x1920.
+void LevelFlightFrame(benchmark::State& state)
+{
+    int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
+    Runtime runtime(bench::Config(std::nullopt));
+    int level = bench::BusiestLevel();
+    float degrees = bench::HintDegrees(level);
+    bench::StartLevel(runtime, level);
+    AimAndRelease(runtime, degrees, 5);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    int drawn = 0;
+    {
+        Renderer renderer(software.get());
+        renderer.Draw(runtime);
+        for (auto _ : state) {
+            if (bench::LevelOver()) {
+                state.PauseTiming();
+                bench::LoadLevel(runtime, level);
+                AimAndRelease(runtime, degrees, 5);
+                state.ResumeTiming();
+            }
+            runtime.RunFrame(bench::Frame);
+            drawn += renderer.Draw(runtime) ? 1 : 0;
+            SDL_RenderFlush(software.get());
+        }
+    }
+    state.counters["level"] = level;
+    state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK(LevelFlightFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }
 }
