@@ -16,9 +16,12 @@ struct Contact;
 // object is shown. Order of the first hooks: OnCreated when the object first exists shown (for one
 // built hidden: when first shown), then OnShown; OnFirstFrame at the start of the next frame, before
 // its first OnFrame.
-class Component : public std::enable_shared_from_this<Component> {
+class Component {
 public:
-    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() { ReleaseId(); }
 
     Entity& Owner() const { return *m_owner; }
     Runtime& World() const;
@@ -45,6 +48,7 @@ public:
     void CancelScheduled();
 
     bool HasBeenCreated() const { return m_created; }
+    ObjectId Id() const { return m_id; }
 
     // The frame's step hooks a kind of component overrides; the runtime keeps a list for each, so a
     // frame calls only what does something.
@@ -53,7 +57,9 @@ public:
 private:
     friend class Entity;
     friend class Runtime;
+    void ReleaseId() { ObjectTable::Release(m_id); }
     Entity* m_owner { nullptr };
+    ObjectId m_id { ObjectTable::Claim() };
     bool m_created { false };
     bool m_hadFirstFrame { false };
     std::uint8_t m_stepHooks { 0 };
@@ -73,7 +79,7 @@ constexpr std::uint8_t StepHooksOf()
 template <class T>
 Handle<T> HandleTo(T& component)
 {
-    return Handle<T>(std::static_pointer_cast<T>(component.shared_from_this()));
+    return Handle<T>(&component, component.Id());
 }
 
 template <class T>

@@ -13,6 +13,14 @@ Entity::Entity(Runtime& runtime, std::string entityName, int scene)
 {
 }
 
+// Handles to the object and its components read empty from here on, also while the components go.
+Entity::~Entity()
+{
+    ObjectTable::Release(m_id);
+    for (const auto& component : m_components)
+        component->ReleaseId();
+}
+
 Vec3 Entity::WorldPosition() const
 {
     if (!m_parent)

@@ -14,9 +14,10 @@ namespace brimoza {
 
 class Runtime;
 
-class Entity : public std::enable_shared_from_this<Entity> {
+class Entity {
 public:
     Entity(Runtime& runtime, std::string name, int scene);
+    ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
@@ -49,7 +50,7 @@ public:
     bool IsKeptAlive() const;
     int Scene() const { return m_scene; }
     Runtime& World() const { return m_runtime; }
-    Handle<Entity> GetHandle() { return Handle<Entity>(weak_from_this()); }
+    Handle<Entity> GetHandle() { return Handle<Entity>(this, m_id); }
 
     template <class T, class... Args>
     T& Add(Args&&... args)
@@ -93,6 +94,7 @@ private:
     void DetachFromParent();
 
     Runtime& m_runtime;
+    ObjectId m_id { ObjectTable::Claim() };
     int m_scene;
     bool m_keptAlive { false };
     bool m_shownSelf { true };
