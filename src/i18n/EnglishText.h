@@ -16,9 +16,11 @@ enum class EnglishText {
     VideoNotAvailable, CongratsYouUnlockedSomething, SomethingWentWrong, SpeedRunFailed, Star,
     LevelFailedTutorial, LevelPassedTutorial, WorldComingSoon, AboutSpeedRun, InterstitialAdsRemoved,
     AdsNotRemoved, LoginCancelled, DataSyncedSuccess, ConnectToInternet,
+    // Keys added after the first table.
+    HowToAim,
 };
 
-inline constexpr int EnglishTextCount = 51;
+inline constexpr int EnglishTextCount = 52;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -28,7 +30,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "CongratsYouCompletedAllLevels", "LevelFailed", "SkipByVideo", "SpeedRunCompleted", "VideoNotAvailable",
     "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
-    "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet",
+    "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

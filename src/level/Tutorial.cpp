@@ -8,12 +8,6 @@
 namespace brimoza {
 
 namespace {
-void ShowHand(const Handle<Entity>& hand, bool shown)
-{
-    if (Entity* live = hand.Get())
-        live->SetShown(shown);
-}
-
 void ExplainInPanel(EnglishText key, int phase)
 {
     InformationPanel* panel = InformationPanel::Instance();
@@ -30,6 +24,13 @@ void ExplainInPanel(EnglishText key, int phase)
 
 Tutorial* Tutorial::Instance() { return FindInstance<Tutorial>(); }
 
+void Tutorial::ShowHand(bool shown)
+{
+    for (const Handle<Entity>* part : { &Hand, &AimText })
+        if (Entity* live = part->Get())
+            live->SetShown(shown);
+}
+
 void Tutorial::OnCreated()
 {
     GameManager* game = GameManager::Instance();
@@ -38,14 +39,14 @@ void Tutorial::OnCreated()
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
         if (LevelController* level = LevelController::Instance())
             level->DisablePause();
-    ShowHand(Hand, Enabled && !(game && game->SpeedRun));
+    ShowHand(Enabled && !(game && game->SpeedRun));
 }
 
 void Tutorial::IsEnabled(bool value)
 {
     if (value)
         return;
-    ShowHand(Hand, false);
+    ShowHand(false);
     if (GameManager* game = GameManager::Instance())
         game->IsTutorial(false);
 }
@@ -53,7 +54,7 @@ void Tutorial::IsEnabled(bool value)
 void Tutorial::SetPhase(int Phase)
 {
     if (Phase == 1)
-        ShowHand(Hand, false);
+        ShowHand(false);
     else if (Phase == 2)
         ExplainInPanel(EnglishText::LevelFailedTutorial, 2);
     else if (Phase == 3)

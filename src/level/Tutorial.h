@@ -11,6 +11,7 @@ class Tutorial : public Component {
 public:
     bool Enabled { true };
     Handle<Entity> Hand;
+    Handle<Entity> AimText;   // how to aim, in words; shown and hidden with the hand
 
     static Tutorial* Instance();
 
@@ -22,6 +23,7 @@ public:
     void OnCreated() override;
 
 private:
+    void ShowHand(bool shown);
     Routine WaitAndShowPhase3();
 };
 

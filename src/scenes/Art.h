@@ -2,6 +2,7 @@
 // The pictures of level play, drawn from shapes at start like the rest of the game's art. Ball skins
 // and faces are in full colour and meant for a white tint; the wall, gate, dot, hand and spark are
 // white and light grey so that the colour they are drawn with tints them.
+#include "core/Vector.h"
 #include "core/render/Sprite.h"
 
 namespace brimoza::art {
@@ -22,7 +23,9 @@ Sprite Emoji(int index);
 Sprite Wall();
 Sprite Gate();
 Sprite Dot();
+// A pointing hand on a 1 x 1 sprite; its fingertip sits at HandFingertip from the centre.
 Sprite Hand();
+inline constexpr Vec2 HandFingertip { -0.07f, 0.43f };
 Sprite Spark();
 
 }

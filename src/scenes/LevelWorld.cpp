@@ -22,6 +22,8 @@
 #include "scenes/Art.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
+#include <cmath>
+#include <numbers>
 
 namespace brimoza {
 
@@ -274,18 +276,35 @@ void BuildHintPath(Runtime& runtime, const LevelDesign& level, LevelController& 
     controller.hintAnimation = path.GetHandle();
 }
 
-void BuildTutorial(Runtime& runtime, const LevelDesign& level)
+// The hand points along the level's hint, at the distance the file gives it from the aim, so that a
+// newcomer who holds the finger where it points wins; words under the launcher say how to aim.
+void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 {
     if (!level.hand)
         return;
-    Entity& hand = MakeAt(runtime, "TutorialHand", *level.hand);
+    float radians = level.hint.degrees * std::numbers::pi_v<float> / 180;
+    Vec2 direction { std::cos(radians), std::sin(radians) };
+    Vec2 fingertip = level.aim + direction * (*level.hand - level.aim).Length();
+    Entity& hand = MakeAt(runtime, "TutorialHand", fingertip - art::HandFingertip);
     hand.Hide();
     AddSprite(hand, art::Hand(), { 1, 1 }, colours::White, EmojiOrder - 1);
-    Animator& bob = hand.Add<Animator>();
-    bob.clips["Bob"] = Clip { .duration = 1.0, .loops = true, .offsetY = Clip::Between(0, 0.3f) };
-    bob.startClip = "Bob";
+    // Pressing out along the aim and back, the way the finger drags.
+    Animator& drag = hand.Add<Animator>();
+    constexpr float Reach = 0.3f;
+    drag.clips["Drag"] = Clip { .duration = 1.0,
+        .loops = true,
+        .offsetX = Clip::Between(0, direction.x * Reach),
+        .offsetY = Clip::Between(0, direction.y * Reach) };
+    drag.startClip = "Drag";
+
+    Entity& wordsPoint = MakeAt(runtime, "TutorialAimTextPoint", { 0, level.aim.y - 1.2f });
+    Label& words = ui::MakeText(canvas, "TutorialAimText", { 0, 0, 500, 70 }, EnglishText::HowToAim, 26, palette::Accent);
+    words.Owner().Hide();
+    words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
+
     Tutorial& tutorial = runtime.Create("Tutorial").Add<Tutorial>();
     tutorial.Hand = hand.GetHandle();
+    tutorial.AimText = words.Owner().GetHandle();
 }
 }
 
@@ -300,7 +319,7 @@ void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas,
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
     BuildHintPath(runtime, level, controller);
-    BuildTutorial(runtime, level);
+    BuildTutorial(runtime, level, canvas);
 }
 
 }

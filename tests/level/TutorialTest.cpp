@@ -1,0 +1,56 @@
+#include "core/render/Camera.h"
+#include "level/CircleSpawner.h"
+#include "scenes/Art.h"
+#include "support/LevelWorld.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace brimoza {
+namespace {
+
+using testing::LevelWorld;
+
+std::string ShippedLevel(const char* file)
+{
+    std::ifstream in(std::filesystem::path(BRIMOZA_ASSET_DIR) / "levels" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Vec2 Fingertip(LevelWorld& game) { return game.Named("TutorialHand").WorldPosition().XY() + art::HandFingertip; }
+
+// A newcomer holds the finger where the hand points and lets go: that wins the tutorial level.
+TEST(TutorialTest, FollowingTheHandWinsTheFirstLevel)
+{
+    LevelWorld game({ ShippedLevel("level01.json") }, false);
+    game.Play(1);
+    ASSERT_TRUE(game.Shown("TutorialHand"));
+    Vec2 aim = CircleSpawner::Instance()->Position().XY();
+    Vec2 toFinger = Fingertip(game) - aim;
+    float degrees = std::atan2(toFinger.y, toFinger.x) * 180 / std::numbers::pi_v<float>;
+    EXPECT_NEAR(degrees, 65, 1) << "the hand points along the level's hint";
+
+    game.runtime->pointer.Press(MainCamera()->WorldToScreen(Fingertip(game)));
+    testing::RunFrames(*game.runtime, 5);
+    game.runtime->pointer.Release();
+    testing::RunSeconds(*game.runtime, 3);
+    EXPECT_TRUE(game.Sent("Level_Win", 1));
+}
+
+TEST(TutorialTest, WordsSayHowToAimUntilTheLaunch)
+{
+    LevelWorld game({ ShippedLevel("level01.json") }, false);
+    game.Play(1);
+    ASSERT_TRUE(game.Shown("TutorialAimText"));
+    EXPECT_EQ(game.Named("TutorialAimText").Get<Label>()->text, "Hold, drag to aim, let go to launch");
+    game.Launch(65);
+    EXPECT_FALSE(game.Shown("TutorialAimText"));
+    EXPECT_FALSE(game.Shown("TutorialHand"));
+}
+
+}
+}
