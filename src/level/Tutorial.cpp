@@ -35,6 +35,7 @@ void Tutorial::OnCreated()
 {
     GameManager* game = GameManager::Instance();
     bool tutorialPending = game && game->IsTutorial();
+    tutorialRun = tutorialPending;
     Enabled = tutorialPending || World().ActiveScene() <= 4;
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
         if (LevelController* level = LevelController::Instance())
@@ -57,11 +58,12 @@ void Tutorial::SetPhase(int Phase)
         ShowHand(false);
     else if (Phase == 2)
         ExplainInPanel(EnglishText::LevelFailedTutorial, 2);
-    else if (Phase == 3)
+    else if (Phase == 3 && tutorialRun)
         StartRoutine(WaitAndShowPhase3());
 }
 
-// The tutorial counts as passed the moment the level is: a player who moves on before the message
+// Only the run that passes the tutorial closes it with its message: a player replaying level 1 goes
+// straight on with Next. The tutorial counts as passed the moment the level is: a player who moves on before the message
 // shows must not be sent through the tutorial again. The wait is in real time, so it runs on while
 // the completion panel has stopped the game.
 Routine Tutorial::WaitAndShowPhase3()

@@ -24,6 +24,8 @@ public:
 
 private:
     void ShowHand(bool shown);
+
+    bool tutorialRun { false };   // the player had not passed the tutorial when this level began
     Routine WaitAndShowPhase3();
 };
 

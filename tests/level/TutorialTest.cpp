@@ -52,5 +52,21 @@ TEST(TutorialTest, WordsSayHowToAimUntilTheLaunch)
     EXPECT_FALSE(game.Shown("TutorialHand"));
 }
 
+// The closing message belongs to the run that passes the tutorial, not to a replay of level 1.
+TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
+{
+    for (bool passed : { false, true }) {
+        SCOPED_TRACE(passed ? "replay" : "tutorial run");
+        LevelWorld game({ ShippedLevel("level01.json"), ShippedLevel("level02.json") }, passed);
+        game.Play(1);
+        game.Launch(65);
+        testing::RunSeconds(*game.runtime, 8);
+        ASSERT_TRUE(game.Sent("Level_Win", 1));
+        bool closingMessage = game.Named("InformationText").Get<Label>()->text == "Well done! You're ready for the real levels.";
+        EXPECT_EQ(closingMessage, !passed);
+        EXPECT_FALSE(GameManager::Instance()->IsTutorial());
+    }
+}
+
 }
 }
