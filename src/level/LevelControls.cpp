@@ -47,7 +47,7 @@ void LevelController::ShowMessage(EnglishText key)
 
 void LevelController::PauseLevel()
 {
-    if (IsPaused)
+    if (IsPaused || hasOutcome)
         return;
     Show(PauseButton, false);
     if (LevelNumber == 1)

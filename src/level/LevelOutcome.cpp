@@ -58,6 +58,8 @@ bool LevelController::TakeOutcome()
     if (hasOutcome)
         return false;
     hasOutcome = true;
+    // Nothing is left to pause: a pause now would only swap the outcome's panel for its own.
+    Show(PauseButton, false);
     return true;
 }
 

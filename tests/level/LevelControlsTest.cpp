@@ -31,6 +31,34 @@ TEST(LevelControlsTest, PausingOutsideASpeedRunClearsTheLevelAndOffersNoResume)
     EXPECT_EQ(game.runtime->clock.timeScale, 0);
 }
 
+// Once the level is won or lost there is nothing to pause, and a pause must not hide the outcome.
+TEST(LevelControlsTest, PauseIsNotOfferedOnceTheLevelHasAnOutcome)
+{
+    struct Case {
+        const char* name;
+        int level;
+        void (LevelController::*outcome)();
+        const char* panel;
+    };
+    const Case cases[] = { { "lost", 2, &LevelController::LevelFailed, "LevelFailedPanel" },
+        { "all levels done", 3, &LevelController::ShowLevelCompletePanel, "LevelCompletePanel" } };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LevelWorld game = ThreeLevels();
+        game.Boot();
+        DataSaver::PlayerData().AddLevel(Level(2));
+        DataSaver::PlayerData().AddLevel(Level(3));
+        LevelController& level = game.Play(test.level);
+        (level.*test.outcome)();
+        EXPECT_FALSE(game.Named("PauseButton").IsShownSelf());
+        level.PauseLevel();
+        EXPECT_FALSE(level.IsPaused);
+        testing::RunSeconds(*game.runtime, 3.5);
+        EXPECT_TRUE(game.Shown(test.panel));
+        EXPECT_FALSE(game.Shown("LevelPausedPanel"));
+    }
+}
+
 TEST(LevelControlsTest, ASpeedRunPauseHidesTheLevelAndResumeBringsItBack)
 {
     LevelWorld game({ LevelWith(R"({"at": [2, 0], "hits": 2})"), LevelWith("") });
