@@ -6,6 +6,7 @@
 #include "level/GateController.h"
 #include "level/LevelController.h"
 #include "level/WallMover.h"
+#include <algorithm>
 
 namespace brimoza {
 
@@ -19,10 +20,12 @@ void Wall::SetSpriteColour(Colour colour)
         sprite->colour = colour;
 }
 
+// A count that went past zero without breaking the wall (a trigger wall's) shows 0: a minus sign
+// would say nothing to the player and stick out of a narrow wall.
 void Wall::ShowCount()
 {
     if (Label* text = CollisionsRemainingText.Get())
-        text->text = std::to_string(TotalCollistions);
+        text->text = std::to_string(std::max(0, TotalCollistions));
 }
 
 void Wall::StopMover()

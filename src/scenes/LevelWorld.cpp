@@ -226,7 +226,8 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
     behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, design, colour, index));
-    if (!design.killer)
+    // Killers and walls that never break have no count to show.
+    if (!design.killer && design.hits > 0)
         behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
     if (design.mover)
         AddMover(runtime, wall, behaviour, *design.mover, index);

@@ -59,15 +59,26 @@ TEST(LevelPlayTest, OneBounceCountsOnceWhileTheBallIsStillOpening)
     EXPECT_EQ(game.Named("Wall0").Get<Wall>()->TotalCollistions, 49);
 }
 
-TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZero)
+// A wall that never breaks has nothing to count down to, so it shows no number at all.
+TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZeroAndShowsNoNumber)
 {
     Played level(LevelWith(WallAbove(R"(, "hits": 0)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));
     level.LaunchUp();
     level.Fly(2.5);
     Wall& wall = level.WallNamed("Wall0");
     EXPECT_LT(wall.TotalCollistions, -1);
-    EXPECT_EQ(level.game.Named("WallCount0").Get<Label>()->text, std::to_string(wall.TotalCollistions));
+    EXPECT_EQ(level.World().FindByName("WallCount0"), nullptr);
     EXPECT_GT(LevelController::Instance()->SoundPitch(), 0.5f);
+}
+
+// A trigger wall's count can pass zero without the wall breaking; its number stops at 0.
+TEST(LevelPlayTest, ACountedWallNeverShowsANegativeNumber)
+{
+    Played level(LevelWith(WallAbove(R"(, "hits": 1, "trigger": true, "colourChangeTime": 5)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));
+    level.LaunchUp();
+    level.Fly(2.5);
+    EXPECT_LT(level.WallNamed("Wall0").TotalCollistions, 0);
+    EXPECT_EQ(level.game.Named("WallCount0").Get<Label>()->text, "0");
 }
 
 TEST(LevelPlayTest, AKillerWallStopsTheBallAndFailsTheLevel)
