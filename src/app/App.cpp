@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameDataFolder.h"
 #include "app/LevelCheck.h"
+#include "app/Solver.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowedLoop.h"
 #include "core/Runtime.h"
@@ -79,6 +80,10 @@ int Run(const CommandLine& options, std::ostream& out, std::ostream& err)
     if (options.mode == CommandLine::Mode::CheckLevels) {
         std::optional<std::filesystem::path> assets = AssetFolder(err);
         return assets ? RunLevelCheck(*assets, options.writeHints, out) : 1;
+    }
+    if (options.mode == CommandLine::Mode::Solve) {
+        std::optional<std::filesystem::path> assets = AssetFolder(err);
+        return assets ? RunSolve(*assets, options.solve, out, err) : 1;
     }
     return Play(options, err);
 }

@@ -55,17 +55,29 @@ private:
             TakeValue(argument, m_script);
         else if (argument == "--write-hints")
             m_writeHints = true;
+        else if (argument == "--step")
+            TakeValue(argument, m_step);
+        else if (argument == "--jobs")
+            TakeValue(argument, m_jobs);
+        else if (argument == "--json")
+            m_json = true;
         else if (argument.starts_with("-"))
             m_error = "unknown option " + argument;
-        else if (argument == "prefs" && !m_prefs && !m_checkLevels)
+        else if (argument == "prefs" && !Command())
             m_prefs = true;
-        else if (argument == "check-levels" && !m_prefs && !m_checkLevels)
+        else if (argument == "check-levels" && !Command())
             m_checkLevels = true;
+        else if (argument == "solve" && !Command())
+            m_solve = true;
         else if (m_prefs && !m_prefsAction)
             TakePrefsAction(argument);
+        else if (m_solve)
+            m_options.solve.levels.push_back(argument);
         else
             m_error = "unexpected argument " + argument;
     }
+
+    bool Command() const { return m_prefs || m_checkLevels || m_solve; }
 
     template <class Value>
     void TakeValue(const std::string& option, std::optional<Value>& value)
@@ -109,10 +121,48 @@ private:
             m_error = "prefs set-int needs a whole number that fits 32 bits, not " + value;
     }
 
+    // A number that is all of the text and within the range, or an error naming the option.
+    template <class Number>
+    void TakeNumber(const std::string& option, const std::string& text, Number low, Number high, Number& number)
+    {
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc {} || end != text.data() + text.size() || !(number >= low && number <= high))
+            m_error = option + " needs a number from " + Format(low) + " to " + Format(high) + ", not " + text;
+    }
+
+    template <class Number>
+    static std::string Format(Number number)
+    {
+        std::string text = std::to_string(number);
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.')
+                text.pop_back();
+        }
+        return text;
+    }
+
+    void CheckSolve()
+    {
+        m_options.mode = CommandLine::Mode::Solve;
+        m_options.solve.json = m_json;
+        if (m_step)
+            TakeNumber("--step", *m_step, 0.01f, 45.0f, m_options.solve.step);
+        if (m_jobs && m_error.empty())
+            TakeNumber("--jobs", *m_jobs, 1, 1024, m_options.solve.jobs);
+    }
+
     void CheckCombination()
     {
+        bool solveOptions = m_step || m_jobs || m_json;
         if (m_help)
             m_options.mode = CommandLine::Mode::Help;
+        else if (solveOptions && !m_solve)
+            m_error = "--step, --jobs and --json go with solve";
+        else if (m_solve && (m_headless || m_script || m_options.dataDir || m_writeHints))
+            m_error = "solve takes no other options than --step, --jobs and --json";
+        else if (m_solve)
+            CheckSolve();
         else if (m_writeHints && !m_checkLevels)
             m_error = "--write-hints goes with check-levels";
         else if (m_checkLevels && (m_headless || m_script || m_options.dataDir))
@@ -144,6 +194,10 @@ private:
     bool m_prefs { false };
     bool m_checkLevels { false };
     bool m_writeHints { false };
+    bool m_solve { false };
+    bool m_json { false };
+    std::optional<std::string> m_step;
+    std::optional<std::string> m_jobs;
 };
 }
 
@@ -158,6 +212,8 @@ std::string_view Usage()
            "  brimoza prefs [--data-dir DIR]                  print the stored preferences as JSON\n"
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
            "  brimoza check-levels [--write-hints]            check every level file and play it along its hint\n"
+           "  brimoza solve [FILE|NUMBER ...] [--step DEGREES] [--jobs N] [--json]\n"
+           "                                                  play levels at every launch angle and report the winning ones\n"
            "  brimoza --help                                  show this\n"
            "The data folder defaults to $XDG_DATA_HOME/brimoza, else ~/.local/share/brimoza.\n";
 }

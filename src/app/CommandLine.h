@@ -1,5 +1,6 @@
 #pragma once
 #include "app/PrefsCommand.h"
+#include "app/Solver.h"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,12 +10,13 @@
 namespace brimoza {
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Prefs, CheckLevels, Help };
+    enum class Mode { Play, Headless, Prefs, CheckLevels, Solve, Help };
     Mode mode { Mode::Play };
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path script;
     PrefsRequest prefs;
     bool writeHints { false };   // check-levels: record each hint's flight into its level file
+    SolveRequest solve;
 };
 
 struct ParsedCommandLine {

@@ -42,6 +42,9 @@ struct RuntimeConfig {
     std::filesystem::path assetDir;
     bool echoLog { false };
     bool headless { true };
+    // Off for the level tools, which play thousands of levels nobody hears: no sound device is
+    // opened at all (closing one costs milliseconds), and every sound keeps its timing in silence.
+    bool sound { true };
 };
 
 // Work that other parts of the engine layer (UI, physics, rendering) add to the frame.

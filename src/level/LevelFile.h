@@ -38,6 +38,9 @@ struct LevelTextDesign {
 
 struct HintDesign {
     float degrees { 90 };       // launch direction, counter-clockwise from the right
+    // Game seconds from the level's start to the first aimed frame. Only moving walls make the moment
+    // matter: the hint's flight, and its path, are those of a launch at this moment.
+    float launchAt { 0 };
     std::vector<Vec2> path;     // where the ball flies along it, recorded by the level checker
 };
 

@@ -5,20 +5,24 @@
 
 namespace brimoza {
 
-std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir)
+std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir) { return GameBuildList(LevelFiles(assetDir)); }
+
+std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::path>& levelFiles)
 {
     std::vector<SceneDefinition> scenes;
     scenes.push_back({ "Boot", BuildBootScene });
     scenes.push_back({ "MainMenu", BuildMenuScene });
-    for (const std::filesystem::path& file : LevelFiles(assetDir))
+    for (const std::filesystem::path& file : levelFiles)
         scenes.push_back({ file.stem().string(), [file](Runtime& runtime) { BuildLevelScene(runtime, file); } });
     scenes.push_back({ "PassThrough", BuildPassThroughScene });
     return scenes;
 }
 
-void StartGame(Runtime& runtime)
+void StartGame(Runtime& runtime) { StartGame(runtime, GameBuildList(runtime.Config().assetDir)); }
+
+void StartGame(Runtime& runtime, std::vector<SceneDefinition> buildList)
 {
-    runtime.SetBuildList(GameBuildList(runtime.Config().assetDir));
+    runtime.SetBuildList(std::move(buildList));
     runtime.LoadScene(0);
 }
 

@@ -1,4 +1,5 @@
-#include "app/LevelCheck.h"
+#include "app/LevelFlight.h"
+#include "level/LevelFile.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using testing::LevelWith;
 
 TEST(LevelCheckTest, AFlightThatSentAFailureFailedEvenAfterAWin)
 {
-    using Outcome = HintFlight::Outcome;
+    using Outcome = Flight::Outcome;
     struct Case {
         bool won;
         bool failed;
@@ -25,8 +26,9 @@ TEST(LevelCheckTest, AHintIntoAGateUnderAKillerWinsAndOneIntoTheKillerFails)
 {
     const std::string killerOverGate = R"({"at": [0, 5.55], "size": [3, 0.4], "killer": true})";
     testing::LevelWorld build({ LevelWith(killerOverGate, 0), LevelWith(R"({"at": [0, 0], "size": [3, 0.4], "killer": true})", 0) });
-    EXPECT_EQ(FlyAlongHint(build.assets.Path(), 1, 90).outcome, HintFlight::Outcome::Won);
-    EXPECT_EQ(FlyAlongHint(build.assets.Path(), 2, 90).outcome, HintFlight::Outcome::Failed);
+    LevelFlyer flyer(build.assets.Path(), LevelFiles(build.assets.Path()));
+    EXPECT_EQ(flyer.Fly({ .level = 1, .degrees = 90 }).outcome, Flight::Outcome::Won);
+    EXPECT_EQ(flyer.Fly({ .level = 2, .degrees = 90 }).outcome, Flight::Outcome::Failed);
 }
 
 }

@@ -25,10 +25,11 @@ std::string DriverChoice()
 
 }
 
-AudioDevice::AudioDevice(DebugLog& log)
+AudioDevice::AudioDevice(DebugLog& log, bool open)
     : m_log(log)
 {
-    Open();
+    if (open)
+        Open();
 }
 
 void AudioDevice::Open()
@@ -108,9 +109,9 @@ AudioDevice& Runtime::Audio()
         // Headless nobody listens: OpenAL's null output keeps the real sound path and its timing
         // without probing for sound servers, which takes tens of milliseconds and fills standard
         // error with driver complaints. An output chosen in the environment still wins.
-        if (m_config.headless)
+        if (m_config.headless && m_config.sound)
             setenv("ALSOFT_DRIVERS", "null", 0);
-        m_audio = std::make_shared<AudioDevice>(m_log);
+        m_audio = std::make_shared<AudioDevice>(m_log, m_config.sound);
     }
     return *m_audio;
 }

@@ -15,7 +15,8 @@ class DebugLog;
 
 class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
 public:
-    explicit AudioDevice(DebugLog& log);
+    // `open` false makes a silent device without asking OpenAL for anything.
+    AudioDevice(DebugLog& log, bool open);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

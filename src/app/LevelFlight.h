@@ -1,0 +1,49 @@
+#pragma once
+// One launch in one level, played by the real game headless on the virtual clock: the level scene
+// built from its file, started as a scene change starts it, aimed and released through the pointer
+// like a finger, then flown until the level ends or its time runs out. A won flight goes on until
+// the ball is gone, so that a second outcome would be seen. The level checker and the
+// solver both fly this way, so what they report is what a player gets.
+#include "core/Vector.h"
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace brimoza {
+
+// A flight that has neither won nor lost after this much game time never will: the ball circles.
+inline constexpr double LevelTimeLimit = 30;
+
+struct FlightPlan {
+    int level { 1 };                    // level number in the build
+    float degrees { 90 };               // aim, counter-clockwise from the right
+    double launchAt { 0 };              // game seconds from the level's start to the first aimed frame
+    std::optional<int> ball {};         // skin to fly; the stored choice (ball 0) when none
+    bool recordPath { false };
+};
+
+struct Flight {
+    enum class Outcome { Won, Failed, Undecided };
+    Outcome outcome { Outcome::Undecided };
+    int bounces { 0 };              // wall hits the gate counted
+    double seconds { 0 };           // game time from the release to the outcome
+    std::vector<Vec2> path;         // with recordPath: the ball's centre every so often from its start
+};
+
+// A flight that sent Level_Fail failed, even when Level_Win came first: a player would have seen
+// the failure.
+Flight::Outcome OutcomeOf(bool wonSent, bool failSent);
+
+// Plays levels of a build: the levels are the given files, in that order.
+class LevelFlyer {
+public:
+    LevelFlyer(std::filesystem::path assetDir, std::vector<std::filesystem::path> levelFiles);
+    Flight Fly(const FlightPlan& plan) const;
+    int LevelCount() const { return static_cast<int>(m_levelFiles.size()); }
+
+private:
+    std::filesystem::path m_assetDir;
+    std::vector<std::filesystem::path> m_levelFiles;
+};
+
+}
