@@ -3,10 +3,12 @@
 #include "level/LevelFile.h"
 #include "core/Runtime.h"
 #include "core/render/Screenshot.h"
+#include "core/ui/Button.h"
 #include "core/ui/Label.h"
 #include "core/ui/Widget.h"
 #include "flow/GameManager.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -129,6 +131,15 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return LaunchHint();
     case ScenarioStep::ExpectAnalytics:
         return ExpectAnalytics(command.name, command.number);
+    case ScenarioStep::SetPref:
+        SetPref(command.name, command.text);
+        return {};
+    case ScenarioStep::ExpectInteractable:
+        return ExpectInteractable(command.name, true);
+    case ScenarioStep::ExpectNotInteractable:
+        return ExpectInteractable(command.name, false);
+    case ScenarioStep::ExpectColour:
+        return ExpectColour(command.name, command.colour);
     }
     return "this command is not known to the runner";
 }
@@ -270,6 +281,56 @@ std::string ScenarioRunner::ExpectText(const std::string& name, const std::strin
     if (texts.empty())
         return Quoted(name) + " has no Label";
     return Quoted(name) + " shows " + texts;
+}
+
+// A whole number is stored as a number, anything else as text, as `prefs` would store them.
+void ScenarioRunner::SetPref(const std::string& key, const std::string& value)
+{
+    int number = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error == std::errc {} && end == value.data() + value.size())
+        m_runtime.Store().SetInt(key, number);
+    else
+        m_runtime.Store().SetString(key, value);
+}
+
+std::string ScenarioRunner::ExpectInteractable(const std::string& name, bool interactable) const
+{
+    std::vector<Entity*> named = Named(m_runtime, name);
+    if (named.empty())
+        return "no object is named " + Quoted(name);
+    for (Entity* entity : named)
+        if (const Button* button = entity->Get<Button>()) {
+            if (button->interactable == interactable)
+                return {};
+            return Quoted(name) + (interactable ? " cannot be pressed" : " can be pressed");
+        }
+    return Quoted(name) + " is not a button";
+}
+
+std::string ScenarioRunner::ExpectColour(const std::string& name, const int (&colour)[3]) const
+{
+    std::vector<Entity*> named = Named(m_runtime, name);
+    if (named.empty())
+        return "no object is named " + Quoted(name);
+    std::string seen;
+    for (Entity* entity : named)
+        if (const Image* image = entity->Get<Image>()) {
+            const float channels[] = { image->colour.r, image->colour.g, image->colour.b };
+            bool same = true;
+            std::string bytes;
+            for (int i = 0; i < 3; ++i) {
+                long byte = std::lround(channels[i] * 255);
+                same = same && byte == colour[i];
+                bytes += (i ? " " : "") + std::to_string(byte);
+            }
+            if (same)
+                return {};
+            seen += (seen.empty() ? "" : ", ") + bytes;
+        }
+    if (seen.empty())
+        return Quoted(name) + " has no image";
+    return Quoted(name) + " has the colour " + seen;
 }
 
 void ScenarioRunner::PrintWidgets() const

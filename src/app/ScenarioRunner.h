@@ -37,6 +37,9 @@ private:
     std::string Aim(float degrees, int frames);
     std::string LaunchHint();
     std::string ExpectAnalytics(const std::string& event, int level) const;
+    void SetPref(const std::string& key, const std::string& value);
+    std::string ExpectInteractable(const std::string& name, bool interactable) const;
+    std::string ExpectColour(const std::string& name, const int (&colour)[3]) const;
     void PrintWidgets() const;
     void RunFrames(int count);
     std::vector<std::string> ShownWidgetNames() const;

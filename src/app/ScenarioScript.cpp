@@ -206,6 +206,20 @@ std::string EventAndLevel(LineReader& reader, ScenarioCommand& command)
     return WholeNumber(reader, command.number, "LEVEL", true);
 }
 
+std::string NameThenColour(LineReader& reader, ScenarioCommand& command)
+{
+    command.name = reader.Word();
+    if (command.name.empty())
+        return "missing NAME";
+    for (int& channel : command.colour) {
+        if (std::string error = WholeNumber(reader, channel, "R G B", false); !error.empty())
+            return error;
+        if (channel > 255)
+            return std::to_string(channel) + " is not a colour channel from 0 to 255";
+    }
+    return {};
+}
+
 struct CommandForm {
     std::string_view words;
     ScenarioStep step;
@@ -233,6 +247,10 @@ constexpr std::array Forms {
     CommandForm { "aim", ScenarioStep::Aim, AimDirection, "aim DEGREES [FRAMES]" },
     CommandForm { "launch-hint", ScenarioStep::LaunchHint, NoArguments, "launch-hint" },
     CommandForm { "expect analytics", ScenarioStep::ExpectAnalytics, EventAndLevel, "expect analytics EVENT LEVEL" },
+    CommandForm { "set-pref", ScenarioStep::SetPref, KeyThenValue, "set-pref KEY VALUE" },
+    CommandForm { "expect interactable", ScenarioStep::ExpectInteractable, RestAsName, "expect interactable NAME" },
+    CommandForm { "expect not-interactable", ScenarioStep::ExpectNotInteractable, RestAsName, "expect not-interactable NAME" },
+    CommandForm { "expect colour", ScenarioStep::ExpectColour, NameThenColour, "expect colour NAME R G B" },
 };
 
 const CommandForm* FindForm(std::string_view words)

@@ -30,6 +30,10 @@ enum class ScenarioStep {
     Aim,
     LaunchHint,
     ExpectAnalytics,
+    SetPref,
+    ExpectInteractable,
+    ExpectNotInteractable,
+    ExpectColour,
 };
 
 struct ScenarioCommand {
@@ -39,6 +43,7 @@ struct ScenarioCommand {
     int number { 0 };          // frames to run, a scene index, a level number
     float degrees { 0 };       // aim
     Vec2 point;                // press and move
+    int colour[3] { 0, 0, 0 }; // red, green, blue from 0 to 255
     bool interstitial { false };
     std::string name;          // an object's name, a store key, a file
     std::string text;          // the text or value an expectation compares with

@@ -65,7 +65,7 @@ TEST(ScenarioScriptTest, NamesTheProblemTheLineAndTheUsage)
 {
     const MalformedLine cases[] = {
         { "jump 3", "unknown command \"jump\"", "expect text NAME TEXT" },
-        { "expect colour Go red", "unknown command \"expect colour\"", "wait SECONDS" },
+        { "expect size Go 3", "unknown command \"expect size\"", "wait SECONDS" },
         { "expect", "unknown command \"expect\"", "wait SECONDS" },
         { "wait", "missing SECONDS", "write: wait SECONDS" },
         { "wait soon", "\"soon\" is not a number of seconds", "write: wait SECONDS" },
@@ -95,6 +95,12 @@ TEST(ScenarioScriptTest, NamesTheProblemTheLineAndTheUsage)
         { "expect pref", "missing KEY", "write: expect pref KEY VALUE" },
         { "expect shown", "missing NAME", "write: expect shown NAME" },
         { "expect text Title", "missing TEXT", "write: expect text NAME TEXT" },
+        { "expect colour Go red", "\"red\" is not a whole number", "write: expect colour NAME R G B" },
+        { "expect colour Go 1 2", "missing R G B", "write: expect colour NAME R G B" },
+        { "expect colour Go 1 2 300", "300 is not a colour channel from 0 to 255", "write: expect colour NAME R G B" },
+        { "expect interactable", "missing NAME", "write: expect interactable NAME" },
+        { "expect not-interactable", "missing NAME", "write: expect not-interactable NAME" },
+        { "set-pref isTutorial", "missing VALUE", "write: set-pref KEY VALUE" },
     };
     for (const MalformedLine& bad : cases) {
         ScenarioScript script = ScenarioScript::Parse("bad.scenario", std::string("frames 1\n") + bad.line);
