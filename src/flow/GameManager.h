@@ -32,6 +32,8 @@ public:
     void LoadScene(int buildIndex, bool showInterstitial);
     void LoadSceneWithoutLoading(int index);
     int MaxSceneIndex() const;
+    // The levels of this build: every scene but the boot scene, the menu and the pass-through scene.
+    int LevelCount() const { return MaxSceneIndex() - 3; }
     bool IsInternetConnected() const;
     bool IsChangingScene() const { return m_changingScene; }
 

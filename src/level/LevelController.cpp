@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
+#include "menu/Background.h"
 #include "menu/HintsPanel.h"
 #include <cmath>
 
@@ -84,6 +85,9 @@ void LevelController::OnFirstFrame()
     for (const Handle<Label>& handle : levelNumberTextMeshs)
         if (Label* label = handle.Get())
             label->text += " " + std::to_string(sceneIndex - 1);
+    if (std::optional<int> theme = Background::ThemeOfLevel(LevelNumber))
+        if (Background* background = Background::Instance())
+            background->SetBackground(*theme);
 }
 
 void LevelController::StartLevel()

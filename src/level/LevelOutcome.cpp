@@ -104,7 +104,7 @@ void LevelController::ShowLevelCompletePanel()
         }
         break;
     }
-    if (!HasLevelRecord(N + 1) && N <= LastLevelNumber - 1)
+    if (!HasLevelRecord(N + 1) && !IsLastLevel() && N < LastLevelNumber)
         record.AddLevel(Level(N + 1));
     UnlockItem();
 

@@ -1,6 +1,9 @@
 #include "menu/HintsPanel.h"
+#include "ads/AdsManager.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
+#include "level/LevelController.h"
+#include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
 
 namespace brimoza {
@@ -43,6 +46,74 @@ void HintsPanel::Init()
         return;
     button->SetParent(anchor);
     button->position = {};
+}
+
+void HintsPanel::HintsButtonOnClick()
+{
+    Entity* window = panel.Get();
+    if (!window || window->IsShownSelf())
+        return;
+    if (World().ActiveScene() != GameManager::MainMenuScene)
+        if (LevelController* level = LevelController::Instance())
+            level->PauseLevel();
+    window->Show();
+}
+
+// A level paused by opening the panel stays paused: resuming belongs to the level's own controls.
+void HintsPanel::CloseHintsPanel()
+{
+    if (Entity* window = panel.Get())
+        window->Hide();
+}
+
+void HintsPanel::UseHint()
+{
+    if (hints <= 0)
+        return;
+    Hints(hints - 1);
+    if (GameManager* game = GameManager::Instance())
+        game->UseHint = true;
+    CloseHintsPanel();
+    if (LevelController* level = LevelController::Instance()) {
+        level->DisableLevel();
+        level->RestartLevel();
+    }
+}
+
+void HintsPanel::GetFreeHint()
+{
+    if (IsFreeHintRunning())
+        return;
+    m_freeHint = StartRoutine(WaitForRewardedAd());
+}
+
+void HintsPanel::ShowMessage(EnglishText key)
+{
+    if (InformationPanel* information = InformationPanel::Instance())
+        information->ShowKeyedMessage(key);
+}
+
+Routine HintsPanel::WaitForRewardedAd()
+{
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads || !ads->IsRewardedAdLoaded()) {
+        ShowMessage(EnglishText::VideoNotAvailable);
+        co_return;
+    }
+    ads->ProcessStatus = AdProcessStatus::inProcess;
+    ads->ShowRewardedAd();
+    co_await While([] {
+        AdsManager* live = AdsManager::Instance();
+        return live && live->ProcessStatus == AdProcessStatus::inProcess;
+    });
+    ads = AdsManager::Instance();
+    if (!ads)
+        co_return;
+    if (ads->ProcessStatus == AdProcessStatus::rewarded)
+        Hints(hints + 1);
+    else if (ads->ProcessStatus == AdProcessStatus::error)
+        ShowMessage(EnglishText::SomethingWentWrong);
+    ads->ProcessStatus = AdProcessStatus::finished;
 }
 
 }

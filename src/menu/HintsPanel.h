@@ -1,9 +1,11 @@
 #pragma once
-// The hint count and its button, which moves between its place on the main menu and on a level screen.
-// Lives in the kept-alive UI layer.
+// The hint count and everything the player touches about it: the hints button that shows the count,
+// the panel it opens, the use-a-hint button and the free hint for a rewarded advert. Lives in the
+// kept-alive UI layer; the button moves between its place on the main menu and on a level screen.
 #include "core/Component.h"
 #include "core/Entity.h"
 #include "core/ui/Label.h"
+#include "i18n/EnglishText.h"
 
 namespace brimoza {
 
@@ -26,11 +28,20 @@ public:
     // Shows the count on the button and stores it in the player record at once.
     void Hints(int value);
 
+    void HintsButtonOnClick();
+    void CloseHintsPanel();
+    void UseHint();
+    void GetFreeHint();
+    bool IsFreeHintRunning() const { return m_freeHint != 0 && IsRoutineRunning(m_freeHint); }
+
     void OnCreated() override;
 
 private:
     void ShowCount();
+    void ShowMessage(EnglishText key);
+    Routine WaitForRewardedAd();
     int hints { 0 };
+    RoutineId m_freeHint { 0 };
 };
 
 }

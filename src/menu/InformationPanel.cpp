@@ -49,6 +49,16 @@ void InformationPanel::EnableCross(bool enabled)
         label->colour.a = enabled ? 1 : 0;
 }
 
+void InformationPanel::ShowKeyedMessage(EnglishText key)
+{
+    if (LanguageText* text = languageText.Get()) {
+        text->englishText = key;
+        text->SetText();
+    }
+    SetInfoText();
+    Open();
+}
+
 void InformationPanel::SetInfoText()
 {
     EnableCross(true);

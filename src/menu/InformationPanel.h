@@ -35,6 +35,8 @@ public:
     void Open();
     void Close();
     void SetInfoText();
+    // A message in the player's language: the key through the text binder, the message face, open.
+    void ShowKeyedMessage(EnglishText key);
     std::string InformationText() const;
     void InformationText(const std::string& text);
     void UnlockItem(int id);

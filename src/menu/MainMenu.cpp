@@ -3,7 +3,12 @@
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"
+#include "menu/Background.h"
+#include "menu/ConfirmationPanel.h"
 #include "menu/HintsPanel.h"
+#include "menu/InformationPanel.h"
+#include "menu/LevelGridPages.h"
+#include "menu/LevelSelectButton.h"
 #include "progress/DataSaver.h"
 
 namespace brimoza {
@@ -32,20 +37,52 @@ void MainMenu::StartMenu()
     }
     if (Entity* panel = MainPanel.Get())
         panel->Show();
+    if (Entity* mark = SpeedRunNextMark.Get())
+        mark->SetShown(game && game->SpeedRun);
     InitializeButtons();
 }
 
-// This is where the game's star total is computed.
+// This is where the game's star total is computed. A record of a level this build does not have is
+// kept in the record (a later build may have the level) but unlocks no button.
 void MainMenu::InitializeButtons()
 {
+    GameManager* game = GameManager::Instance();
+    int levelsInBuild = game ? game->LevelCount() : 0;
     int total = 0;
-    for (const Level& record : DataSaver::PlayerData().LevelsProperty)
+    LevelSelectButton* newest = nullptr;
+    for (const Level& record : DataSaver::PlayerData().LevelsProperty) {
         total += record.TS;
+        if (record.LN < 1 || record.LN > levelsInBuild) {
+            World().Log().Write("Level record " + std::to_string(record.LN) + " is not a level of this build: no button unlocked");
+            continue;
+        }
+        if (static_cast<std::size_t>(record.LN) > levelSelectButtons.size())
+            continue;
+        if (LevelSelectButton* button = levelSelectButtons[record.LN - 1].Get()) {
+            button->Unlock(record.TS);
+            newest = button;
+        }
+    }
+    if (newest) {
+        newest->ChangeColor();
+        newestLevel = newest->LevelNumber;
+    }
     for (const Handle<Label>& handle : TotalStarsText)
         if (Label* label = handle.Get())
             label->text = std::to_string(total);
-    if (GameManager* game = GameManager::Instance())
+    if (game)
         game->TotalStars = total;
+}
+
+void MainMenu::Play()
+{
+    if (newestLevel <= 1) {
+        PlayGame();
+        return;
+    }
+    if (LevelGridPages* pages = LevelPages.Get())
+        pages->ShowPageOf(newestLevel);
+    SwitchTo(LevelSelectPanel, MainPanel, 0);
 }
 
 void MainMenu::PlayGame()
@@ -73,6 +110,28 @@ void MainMenu::PlayTutorial()
     game->LoadScene(GameManager::FirstLevelScene, false);
 }
 
+void MainMenu::AboutSpeedRun()
+{
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->ShowKeyedMessage(EnglishText::AboutSpeedRun);
+}
+
+void MainMenu::ComingSoon()
+{
+    if (InformationPanel* panel = InformationPanel::Instance()) {
+        panel->InformationText("Coming Soon");
+        panel->Open();
+    }
+}
+
+void MainMenu::SignOutConfirmation()
+{
+    if (ConfirmationPanel* panel = ConfirmationPanel::Instance()) {
+        panel->TaskNumber(1);
+        panel->Open();
+    }
+}
+
 void MainMenu::OpenLoadingPanel()
 {
     if (LoadingPanel* overlay = LoadingPanel::Instance())
@@ -89,7 +148,7 @@ void MainMenu::OpenAndClosePanel()
 {
     openAdded = false;
     closeAdded = false;
-    StartRoutine(WaitforOpenAndCloseRoutine());
+    m_switch = StartRoutine(WaitforOpenAndCloseRoutine());
 }
 
 void MainMenu::OpenPanel(Handle<Entity> panel)
@@ -104,11 +163,26 @@ void MainMenu::ClosePanel(Handle<Entity> panel)
     closeAdded = true;
 }
 
+// A second tap while the overlay is still moving would swap the panels twice.
+void MainMenu::SwitchTo(Handle<Entity> panel, Handle<Entity> from, int background)
+{
+    if (IsRoutineRunning(m_switch))
+        return;
+    OpenAndClosePanel();
+    OpenPanel(panel);
+    ClosePanel(from);
+    ChangeBackground(background);
+}
+
+// The theme changes in the moment the old panel is hidden, behind the covering overlay.
 Routine MainMenu::WaitforOpenAndCloseRoutine()
 {
     co_await Until([this] { return openAdded && closeAdded; });
     if (LoadingPanel* overlay = LoadingPanel::Instance())
         overlay->OpenAndClose(openPanel, closePanel);
+    co_await RealSeconds(LoadingPanel::CoverSeconds);
+    if (Background* background = Background::Instance())
+        background->SetBackground(CurrentBackground);
 }
 
 }

@@ -536,4 +536,24 @@ Sprite Spark()
     return sprite;
 }
 
+// Bands from a lighter blue at the top to the deep night at the bottom, with a faint moon glow.
+Sprite Backdrop()
+{
+    static const Sprite sprite = [] {
+        constexpr int Bands = 8;
+        constexpr Colour Top = Colour::FromBytes(46, 54, 108);
+        constexpr Colour Bottom = Colour::FromBytes(16, 18, 42);
+        Shapes shapes;
+        for (int band = 0; band < Bands; ++band) {
+            float t = band / float(Bands - 1);
+            Colour colour { Top.r + (Bottom.r - Top.r) * t, Top.g + (Bottom.g - Top.g) * t, Top.b + (Bottom.b - Top.b) * t, 1 };
+            shapes.push_back(Shape { .centre = { 0, 0.5f - (band + 0.5f) / Bands }, .size = { 1, 1.0f / Bands + 0.002f }, .colour = colour });
+        }
+        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.5f, 0.28f }, Colour::FromBytes(58, 66, 124)));
+        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.3f, 0.17f }, Colour::FromBytes(70, 78, 136)));
+        return Made("backdrop", std::move(shapes));
+    }();
+    return sprite;
+}
+
 }

@@ -27,5 +27,7 @@ Sprite Dot();
 Sprite Hand();
 inline constexpr Vec2 HandFingertip { -0.07f, 0.43f };
 Sprite Spark();
+// The night sky behind a level or the menu, in its own colours: a theme's tint darkens it.
+Sprite Backdrop();
 
 }

@@ -4,6 +4,8 @@
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "level/BallSpawner.h"
+#include "flow/PlayAnimation.h"
+#include "menu/ConfirmationPanel.h"
 #include "menu/HintsPanel.h"
 #include "i18n/LanguageText.h"
 #include "menu/InformationPanel.h"
@@ -66,19 +68,46 @@ void BuildLoadingOverlay(Entity& canvas)
     panel.loadingImageFilled = HandleTo(fill);
 }
 
-// The hints button moves between its anchor on the menu and its anchor on a level screen.
+// A wide button with an icon and what it does to the count.
+Button& HintControl(Entity& window, const std::string& name, float y, Colour colour, const std::string& icon, const std::string& change)
+{
+    Button& button = ui::MakeButton(window, name, { 0, y, 300, 100 }, colour);
+    ui::MakeImage(button.Owner(), name + "Icon", { -40, 0, 64, 64 }, palette::Text, icon).catchesPointer = false;
+    ui::MakeLabel(button.Owner(), name + "Caption", { 50, 0, 80, 50 }, change, 34).bold = true;
+    return button;
+}
+
+// The hints button moves between its anchor on the menu and its anchor on a level screen. Its
+// controls carry the tag that keeps a tap on them from aiming in a level.
 void BuildHints(Entity& canvas)
 {
     Entity& menuAnchor = ui::MakeGroup(canvas, "HintsButtonMainMenuAnchor", { 480, 64 });
     Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { 400, 64 });
     Button& button = ui::MakeIconButton(canvas, "HintsButton", { 480, 64, 88, 72 }, palette::Accent, "hint");
+    button.Owner().tag = "ButtonTag";
     button.Owner().Hide();
     Label& count = ui::MakeLabel(button.Owner(), "HintsCount", { 30, 22, 36, 30 }, "0", 24, palette::Night);
     count.bold = true;
 
-    Entity& panel = ui::MakeImage(canvas, "HintsPanelWindow", { 270, 480, 460, 420 }, palette::Panel, "panel").Owner();
+    // The panel dims the screen behind its window; the free hint comes first, as the use button is
+    // hidden on the menu.
+    Image& dim = ui::MakeImage(canvas, "HintsPanelWindow", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night.WithAlpha(0.7f));
+    Entity& panel = dim.Owner();
+    panel.tag = "ButtonTag";
     panel.Hide();
-    Button& use = ui::MakeIconButton(panel, "UseHintButton", { 0, 120, 200, 80 }, palette::Calm, "hint");
+    Animator& pop = ui::AddPanelAnimator(panel);
+    PlayAnimation& play = panel.Add<PlayAnimation>();
+    play.CanvasAnimator = HandleTo(pop);
+    play.Trigger = "Open";
+    Entity& window = ui::MakeImage(panel, "HintsPanelBox", { 0, 0, 440, 480 }, palette::Panel, "panel").Owner();
+    window.tag = "ButtonTag";
+    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::Help, 40, palette::Accent).bold = true;
+    ui::MakeImage(window, "HintsPanelIcon", { 0, -95, 88, 88 }, palette::Accent, "hint").catchesPointer = false;
+    Button& free = HintControl(window, "FreeHintButton", 35, palette::Action, "video", "+1");
+    Button& use = HintControl(window, "UseHintButton", 160, palette::Calm, "hint", "-1");
+    Button& close = ui::MakeIconButton(window, "HintsPanelClose", { 170, -190, 64, 64 }, palette::Night, "close");
+    for (Button* control : { &use, &free, &close })
+        control->Owner().tag = "ButtonTag";
 
     HintsPanel& hints = canvas.World().Create("HintsPanel", &canvas).Add<HintsPanel>();
     hints.hintsButton = button.Owner().GetHandle();
@@ -86,6 +115,38 @@ void BuildHints(Entity& canvas)
     hints.HintsButtonGameplayTransform = levelAnchor.GetHandle();
     hints.panel = panel.GetHandle();
     hints.UseHintButton = use.Owner().GetHandle();
+    Handle<HintsPanel> self = HandleTo(hints);
+    auto call = [self](void (HintsPanel::*operation)()) {
+        return [self, operation] {
+            if (HintsPanel* live = self.Get())
+                (live->*operation)();
+        };
+    };
+    button.WireFromScene(call(&HintsPanel::HintsButtonOnClick));
+    use.WireFromScene(call(&HintsPanel::UseHint));
+    free.WireFromScene(call(&HintsPanel::GetFreeHint));
+    close.WireFromScene(call(&HintsPanel::CloseHintsPanel));
+}
+
+// The yes/no question rests faded out like the message box.
+void BuildConfirmationPanel(Entity& canvas)
+{
+    Image& dim = ui::MakeImage(canvas, "ConfirmationPanel", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night.WithAlpha(0.7f));
+    Entity& root = dim.Owner();
+    Animator& animator = root.Add<Animator>();
+    animator.clips["Open"] = Clip { .duration = 0.25, .alpha = Clip::To(1) };
+    animator.clips["Close"] = Clip { .duration = 0.2, .alpha = Clip::To(0) };
+    animator.SetAlpha(0);
+    Entity& window = ui::MakeImage(root, "ConfirmationWindow", { 0, 0, 460, 360 }, palette::Panel, "panel").Owner();
+    Label& question = ui::MakeLabel(window, "ConfirmationText", { 0, -60, 400, 160 }, "", 30);
+    Button& yes = ui::MakeTextButton(window, "ConfirmationYes", { -100, 100, 170, 80 }, palette::Action, EnglishText::Yes, 32);
+    Button& no = ui::MakeTextButton(window, "ConfirmationNo", { 100, 100, 170, 80 }, palette::Night, EnglishText::No, 32);
+
+    ConfirmationPanel& panel = root.Add<ConfirmationPanel>();
+    panel.animator = HandleTo(animator);
+    panel.infoText = HandleTo(question);
+    panel.YesButton = HandleTo(yes);
+    panel.NoButton = HandleTo(no);
 }
 
 // The message box rests faded out, letting the pointer through, until something opens it.
@@ -135,6 +196,7 @@ void BuildBootScene(Runtime& runtime)
 {
     Entity& canvas = ui::MakeCanvas(runtime, "StaticCanvas", 100);
     BuildHints(canvas);
+    BuildConfirmationPanel(canvas);
     BuildInformationPanel(canvas);
     BuildLoadingOverlay(canvas);
     runtime.Create("BallSpawner").Add<BallSpawner>().characters = BallTemplates();

@@ -20,6 +20,7 @@
 #include "level/Wall.h"
 #include "level/WallMover.h"
 #include "scenes/Art.h"
+#include "scenes/Backdrop.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 #include <cmath>
@@ -34,7 +35,7 @@ constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
 constexpr Colour CounterColour = Colour::FromBytes(245, 246, 255);
 
 // Sprites stack in this order.
-enum Order { BackgroundOrder = -100, HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
+enum Order { HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
 
 SpriteRenderer& AddSprite(Entity& entity, Sprite sprite, Vec2 size, Colour colour, int order)
 {
@@ -61,37 +62,6 @@ Label& MakeCounter(Entity& canvas, const std::string& name, Entity& over, int va
     label.Owner().tag = "GameObjectText";
     label.Owner().Add<WorldAnchor>().follow = over.GetHandle();
     return label;
-}
-
-// Behind the playfield, faint motes drift slowly upwards.
-void AddDrift(Entity& backdrop)
-{
-    ParticleEffect& drift = backdrop.Add<ParticleEffect>();
-    drift.loops = true;
-    drift.rate = 6;
-    drift.burstCount = 0;
-    drift.area = { ViewHalfWidth * 2, ViewHalfHeight * 2 };
-    drift.direction = { 0, 1 };
-    drift.spreadDegrees = 40;
-    drift.speedMin = 0.15f;
-    drift.speedMax = 0.45f;
-    drift.sizeMin = 0.05f;
-    drift.sizeMax = 0.12f;
-    drift.lifeMin = 4;
-    drift.lifeMax = 7;
-    drift.order = BackgroundOrder + 1;
-    drift.sprite = art::Spark();
-    drift.SetGradient({ { { 0, palette::Muted.WithAlpha(0) }, { 0.3f, palette::Muted.WithAlpha(0.35f) }, { 1, palette::Muted.WithAlpha(0) } } });
-    drift.playWhenShown = true;
-}
-
-void BuildCamera(Runtime& runtime)
-{
-    Entity& camera = runtime.Create("MainCamera");
-    camera.Add<Camera>().halfHeight = CameraHalfHeight;
-    Entity& backdrop = runtime.Create("Backdrop", &camera);
-    AddSprite(backdrop, nullptr, { ViewHalfWidth * 2, ViewHalfHeight * 2 }, palette::Night, BackgroundOrder);
-    AddDrift(backdrop);
 }
 
 // Just outside the view, so that the ball has left the screen (and failed the level) before it is
@@ -311,7 +281,7 @@ void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 
 void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller)
 {
-    BuildCamera(runtime);
+    BuildSkyCamera(runtime);
     BuildBoundary(runtime);
     BuildLauncher(runtime, level);
     BuildGate(runtime, level, canvas);

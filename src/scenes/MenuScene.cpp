@@ -1,82 +1,108 @@
-#include "audio/ToggleSounds.h"
 #include "core/render/SpriteLibrary.h"
 #include "flow/PlayAnimation.h"
 #include "i18n/LanguagePanel.h"
-#include "menu/MainMenu.h"
+#include "menu/LeaderboardPanel.h"
+#include "scenes/Backdrop.h"
+#include "scenes/MenuPanels.h"
 #include "scenes/Palette.h"
 #include "scenes/Scenes.h"
-#include "scenes/UiKit.h"
 
 namespace brimoza {
 
-namespace {
-// Panels pop in each time they are shown.
-void AnimateWhenShown(Entity& panel)
+namespace menu {
+
+Entity& MakePanel(Entity& canvas, const std::string& name)
 {
+    Entity& panel = ui::MakeGroup(canvas, name, { 270, 480 });
+    panel.Hide();
     Animator& animator = ui::AddPanelAnimator(panel);
     PlayAnimation& play = panel.Add<PlayAnimation>();
     play.CanvasAnimator = HandleTo(animator);
     play.Trigger = "Open";
+    return panel;
 }
 
-void BuildSoundButtons(Entity& panel)
+std::function<void()> Call(MainMenu& menu, void (MainMenu::*operation)())
 {
-    Button& sound = ui::MakeIconButton(panel, "SoundButton", { -60, 340, 88, 88 }, palette::Panel, "sound_on");
-    Button& music = ui::MakeIconButton(panel, "MusicButton", { 60, 340, 88, 88 }, palette::Panel, "music_on");
-    ToggleSounds& toggles = panel.Add<ToggleSounds>();
-    toggles.SelfControlButton = true;
-    toggles.SoundButtonImage = { HandleTo(sound.Owner().FindChild("SoundButtonIcon")->Get<Image>()) };
-    toggles.SoundIconSprites = { SpriteNamed("sound_on"), SpriteNamed("sound_off") };
-    toggles.MusicButtonImage = { HandleTo(music.Owner().FindChild("MusicButtonIcon")->Get<Image>()) };
-    toggles.MusicIconSprites = { SpriteNamed("music_on"), SpriteNamed("music_off") };
-    toggles.IconColor = palette::Text;
-    Handle<ToggleSounds> handle = HandleTo(toggles);
-    sound.WireFromScene([handle] {
-        if (ToggleSounds* live = handle.Get())
-            live->ToggleSound();
-    });
-    music.WireFromScene([handle] {
-        if (ToggleSounds* live = handle.Get())
-            live->ToggleMusic();
-    });
+    Handle<MainMenu> self = HandleTo(menu);
+    return [self, operation] {
+        if (MainMenu* live = self.Get())
+            (live->*operation)();
+    };
 }
 
-Entity& BuildMainPanel(Entity& canvas, MainMenu& menu)
+Entity& MakeWindowPanel(Entity& canvas, MainMenu& menu, const std::string& name, EnglishText title)
 {
-    Entity& panel = ui::MakeGroup(canvas, "MainPanel", { 270, 480 });
-    panel.Hide();
-    AnimateWhenShown(panel);
-    ui::MakeText(panel, "Title", { 0, -300, 480, 100 }, EnglishText::Brimoza, 72, palette::Accent).bold = true;
+    Entity& panel = MakePanel(canvas, name);
+    ui::MakeImage(panel, name + "Window", { 0, 45, 500, 810 }, palette::Panel, "panel").catchesPointer = false;
+    ui::MakeText(panel, name + "Title", { 0, -300, 400, 64 }, title, 40, palette::Accent).bold = true;
+    Handle<MainMenu> self = HandleTo(menu);
+    Handle<Entity> own = panel.GetHandle();
+    ui::MakeIconButton(panel, name + "Back", { -210, -416, 88, 72 }, palette::Panel, "back").WireFromScene([self, own] {
+        if (MainMenu* live = self.Get())
+            live->SwitchTo(live->MainPanel, own, -1);
+    });
+    return panel;
+}
 
-    ui::MakeImage(panel, "StarIcon", { -40, -205, 44, 44 }, palette::Accent, "star").catchesPointer = false;
-    Label& stars = ui::MakeLabel(panel, "TotalStars", { 30, -205, 90, 50 }, "0", 34);
+}
+
+namespace {
+using menu::Call;
+
+Entity& BuildMainPanel(Entity& canvas, MainMenu& menu, Entity& levels, Entity& shop, Entity& leaderboard, Entity& settings)
+{
+    Entity& panel = menu::MakePanel(canvas, "MainPanel");
+    menu.MainPanel = panel.GetHandle();
+    ui::MakeText(panel, "Title", { 0, -350, 480, 100 }, EnglishText::Brimoza, 72, palette::Accent).bold = true;
+    ui::MakeImage(panel, "StarIcon", { -40, -270, 44, 44 }, palette::Accent, "star").catchesPointer = false;
+    Label& stars = ui::MakeLabel(panel, "TotalStars", { 30, -270, 90, 50 }, "0", 34);
     stars.align = Label::Align::Left;
     menu.TotalStarsText = { HandleTo(stars) };
 
-    Handle<MainMenu> self = HandleTo(menu);
-    auto call = [self](void (MainMenu::*operation)()) {
-        return [self, operation] {
-            if (MainMenu* live = self.Get())
-                (live->*operation)();
-        };
-    };
-    ui::MakeIconButton(panel, "PlayButton", { 0, -60, 200, 160 }, palette::Action, "play").WireFromScene(call(&MainMenu::PlayGame));
-    ui::MakeTextButton(panel, "SpeedRunButton", { 0, 90, 360, 84 }, palette::Panel, EnglishText::SpeedRun, 32)
-        .WireFromScene(call(&MainMenu::SpeedRun));
-    ui::MakeTextButton(panel, "TutorialButton", { 0, 190, 360, 84 }, palette::Panel, EnglishText::Tutorial, 32)
-        .WireFromScene(call(&MainMenu::PlayTutorial));
+    ui::MakeIconButton(panel, "PlayButton", { 0, -150, 200, 150 }, palette::Action, "play").WireFromScene(Call(menu, &MainMenu::Play));
+    Label& speedRunNext = ui::MakeText(panel, "SpeedRunNext", { 0, -58, 300, 30 }, EnglishText::SpeedRun, 22, palette::Accent);
+    speedRunNext.Owner().Hide();
+    menu.SpeedRunNextMark = speedRunNext.Owner().GetHandle();
 
-    Button& language = ui::MakeButton(panel, "LanguageButton", { 0, 260, 300, 56 }, palette::Night);
-    menu.LanguageButtonText = HandleTo(ui::MakeLabel(language.Owner(), "LanguageButtonText", { 0, 0, 280, 56 }, "", 26, palette::Muted));
-    language.WireFromScene([self] {
-        MainMenu* live = self.Get();
-        if (!live)
-            return;
-        live->OpenAndClosePanel();
-        live->OpenPanel(live->LanguagePanel);
-        live->ClosePanel(live->MainPanel);
+    ui::MakeTextButton(panel, "SpeedRunButton", { -20, 20, 300, 76 }, palette::Panel, EnglishText::SpeedRun, 30)
+        .WireFromScene(Call(menu, &MainMenu::SpeedRun));
+    Button& about = ui::MakeButton(panel, "AboutSpeedRunButton", { 178, 20, 64, 64 }, palette::Panel);
+    ui::MakeLabel(about.Owner(), "AboutSpeedRunMark", { 0, 0, 64, 64 }, "?", 36, palette::Accent).bold = true;
+    about.WireFromScene(Call(menu, &MainMenu::AboutSpeedRun));
+
+    Handle<MainMenu> self = HandleTo(menu);
+    Handle<Entity> own = panel.GetHandle();
+    struct Move {
+        const char* name;
+        EnglishText caption;
+        Entity* panel;
+        int background;
+        float y;
+    };
+    const Move moves[] = { { "LevelsButton", EnglishText::SelectLevel, &levels, 0, 110 },
+        { "ShopButton", EnglishText::ChangeBall, &shop, 4, 200 }, { "LeaderboardButton", EnglishText::Leaderboard, &leaderboard, 3, 290 } };
+    for (const Move& move : moves) {
+        Handle<Entity> target = move.panel->GetHandle();
+        int background = move.background;
+        bool isLeaderboard = move.panel == &leaderboard;
+        ui::MakeTextButton(panel, move.name, { 0, move.y, 360, 76 }, menu::Raised, move.caption, 30).WireFromScene([self, own, target, background, isLeaderboard] {
+            MainMenu* live = self.Get();
+            if (!live)
+                return;
+            live->SwitchTo(target, own, background);
+            if (isLeaderboard)
+                if (LeaderboardPanel* board = LeaderboardPanel::Instance())
+                    board->Open();
+        });
+    }
+    ui::MakeTextButton(panel, "TutorialButton", { 0, 380, 360, 76 }, palette::Panel, EnglishText::Tutorial, 30)
+        .WireFromScene(Call(menu, &MainMenu::PlayTutorial));
+    Handle<Entity> settingsPanel = settings.GetHandle();
+    ui::MakeIconButton(panel, "SettingsButton", { -210, -416, 88, 72 }, palette::Panel, "gear").WireFromScene([self, own, settingsPanel] {
+        if (MainMenu* live = self.Get())
+            live->SwitchTo(settingsPanel, own, 2);
     });
-    BuildSoundButtons(panel);
     return panel;
 }
 
@@ -85,7 +111,10 @@ Entity& BuildLanguagePanel(Entity& canvas)
     Image& window = ui::MakeImage(canvas, "LanguagePanel", { 270, 480, 460, 440 }, palette::Panel, "panel");
     Entity& panel = window.Owner();
     panel.Hide();
-    AnimateWhenShown(panel);
+    Animator& animator = ui::AddPanelAnimator(panel);
+    PlayAnimation& play = panel.Add<PlayAnimation>();
+    play.CanvasAnimator = HandleTo(animator);
+    play.Trigger = "Open";
     ui::MakeText(panel, "LanguageTitle", { 0, -160, 400, 70 }, EnglishText::Brimoza, 48, palette::Accent).bold = true;
 
     LanguagePanel& chooser = panel.Add<LanguagePanel>();
@@ -112,10 +141,14 @@ Entity& BuildLanguagePanel(Entity& canvas)
 
 void BuildMenuScene(Runtime& runtime)
 {
+    BuildSkyCamera(runtime);
     Entity& canvas = ui::MakeCanvas(runtime, "MenuCanvas", 0);
-    ui::MakeImage(canvas, "MenuBackground", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night).catchesPointer = false;
     MainMenu& menu = runtime.Create("MainMenu").Add<MainMenu>();
-    menu.MainPanel = BuildMainPanel(canvas, menu).GetHandle();
+    Entity& levels = menu::BuildLevelGrid(canvas, menu, runtime.SceneCount() - 3);
+    Entity& shop = menu::BuildBallShop(canvas, menu);
+    Entity& leaderboard = menu::BuildLeaderboard(canvas, menu);
+    Entity& settings = menu::BuildSettings(canvas, menu);
+    BuildMainPanel(canvas, menu, levels, shop, leaderboard, settings);
     menu.LanguagePanel = BuildLanguagePanel(canvas).GetHandle();
 }
 

@@ -21,6 +21,9 @@ GameWorld& BootWith(GameWorld& game, std::optional<int> music, std::optional<int
             seed.Store().SetInt("sound", *sound);
     }
     game.Boot();
+    // The switches live on the settings panel.
+    game.Named("SettingsPanel").Show();
+    testing::RunFrames(*game.runtime, 1);
     return game;
 }
 

@@ -70,6 +70,7 @@ TEST(LevelOutcomeTest, TheLastLevelCongratulatesAndHidesTheNextLevelButton)
     level.ShowLevelCompletePanel();
     EXPECT_EQ(game.Named("LevelCompleteTitle").Get<Label>()->text, "Congratulations! You've completed all the levels!");
     EXPECT_FALSE(game.Named("NextLevelButton").IsShownSelf());
+    EXPECT_EQ(DataSaver::PlayerData().LevelsProperty.back().LN, 2) << "no record past the last level of the build";
 }
 
 TEST(LevelOutcomeTest, FailingHidesTheSkipWhenTheNextLevelIsOpenOrThereIsNone)

@@ -2,7 +2,7 @@
 #include "menu/HintsPanel.h"
 #include "menu/MainMenu.h"
 #include "progress/DataSaver.h"
-#include "support/GameWorld.h"
+#include "menu/MenuWorld.h"
 #include <gtest/gtest.h>
 
 namespace brimoza {
@@ -11,23 +11,7 @@ namespace {
 using testing::GameWorld;
 
 // A player who has passed the tutorial, with the given stars on levels 1, 2, ...
-GameWorld& PlayerWithStars(GameWorld& game, const std::vector<int>& stars)
-{
-    {
-        Runtime seed(testing::ConfigFor(game.folder.Path()));
-        seed.Store().SetInt("isTutorial", 2);
-        PlayerData& record = DataSaver::PlayerData();
-        record.LevelsProperty.clear();
-        for (std::size_t i = 0; i < stars.size(); ++i) {
-            Level level(static_cast<int>(i) + 1);
-            level.TS = stars[i];
-            record.LevelsProperty.push_back(level);
-        }
-        DataSaver::OnPlayerDataValueChanged();
-    }
-    game.Boot();
-    return game;
-}
+GameWorld& PlayerWithStars(GameWorld& game, const std::vector<int>& stars) { return testing::MenuWith(game, stars); }
 
 TEST(MainMenuTest, OnAFirstRunTheMenuAsksForTheLanguageAndComputesNoStars)
 {

@@ -195,6 +195,65 @@ Shapes Lock()
         Convex({ { -0.035f, -0.3f }, { 0.035f, -0.3f }, { 0.05f, -0.13f }, { -0.05f, -0.13f } }, Hollow) };
 }
 
+Shapes Grid()
+{
+    Shapes shapes;
+    for (float y : { -0.3f, 0.0f, 0.3f })
+        for (float x : { -0.3f, 0.0f, 0.3f })
+            shapes.push_back(Rounded({ x, y }, { 0.24f, 0.24f }, 0.05f));
+    return shapes;
+}
+
+Shapes Trophy()
+{
+    return { Shape { .kind = Shape::Kind::Ellipse, .centre = { 0, 0.2f }, .size = { 0.56f, 0.56f }, .startAngle = 180, .sweep = 180 }, Box({ 0, 0.32f }, { 0.56f, 0.24f }), Arc({ -0.28f, 0.22f }, 0.22f, 0.06f, 90, 180),
+        Arc({ 0.28f, 0.22f }, 0.22f, 0.06f, -90, 180), Box({ 0, -0.16f }, { 0.1f, 0.2f }, Soft),
+        Rounded({ 0, -0.34f }, { 0.4f, 0.12f }, 0.03f) };
+}
+
+Shapes Gear()
+{
+    Shapes shapes { Disc({}, 0.64f), Disc({}, 0.24f, Hollow) };
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        float angle = tooth * 45.0f * Degrees;
+        Vec2 along { std::cos(angle), std::sin(angle) };
+        Vec2 side { -along.y, along.x };
+        shapes.insert(shapes.begin(), Convex({ along * 0.26f - side * 0.1f, along * 0.44f - side * 0.08f, along * 0.44f + side * 0.08f,
+                                           along * 0.26f + side * 0.1f }));
+    }
+    return shapes;
+}
+
+// A screen with a play mark: an advert to watch.
+Shapes Video()
+{
+    return { Rounded({}, { 0.9f, 0.64f }, 0.1f), Convex({ { -0.12f, -0.18f }, { 0.2f, 0 }, { -0.12f, 0.18f } }, Hollow) };
+}
+
+Shapes Next()
+{
+    Shapes shapes;
+    Stroke(shapes, { -0.14f, 0.3f }, { 0.16f, 0 }, 0.14f);
+    Stroke(shapes, { 0.16f, 0 }, { -0.14f, -0.3f }, 0.14f);
+    return shapes;
+}
+
+Shapes Previous()
+{
+    Shapes shapes;
+    Stroke(shapes, { 0.14f, 0.3f }, { -0.16f, 0 }, 0.14f);
+    Stroke(shapes, { -0.16f, 0 }, { 0.14f, -0.3f }, 0.14f);
+    return shapes;
+}
+
+Shapes Close()
+{
+    Shapes shapes;
+    Stroke(shapes, { -0.28f, -0.28f }, { 0.28f, 0.28f }, 0.14f);
+    Stroke(shapes, { -0.28f, 0.28f }, { 0.28f, -0.28f }, 0.14f);
+    return shapes;
+}
+
 const std::map<std::string, std::function<Shapes()>>& Recipes()
 {
     static const std::map<std::string, std::function<Shapes()>> recipes {
@@ -216,6 +275,13 @@ const std::map<std::string, std::function<Shapes()>>& Recipes()
         { "back", Back },
         { "restart", Restart },
         { "lock", Lock },
+        { "grid", Grid },
+        { "trophy", Trophy },
+        { "gear", Gear },
+        { "video", Video },
+        { "next", Next },
+        { "previous", Previous },
+        { "close", Close },
     };
     return recipes;
 }

@@ -1,0 +1,62 @@
+#include "menu/ConfirmationPanel.h"
+#include "core/Instance.h"
+
+namespace brimoza {
+
+ConfirmationPanel* ConfirmationPanel::Instance() { return FindInstance<ConfirmationPanel>(); }
+
+void ConfirmationPanel::TaskNumber(int TaskId)
+{
+    if (TaskId == SignOutTask)
+        InformationText("Are you sure you want to Sign Out?");
+    OnClickYes(TaskId);
+    OnClickNo(TaskId);
+}
+
+// There is no account to sign out of: both answers only close the question.
+void ConfirmationPanel::CloseOnTap(const Handle<Button>& button)
+{
+    Button* live = button.Get();
+    if (!live)
+        return;
+    live->ClearTapListeners();
+    Handle<ConfirmationPanel> self = HandleTo(*this);
+    live->AddTapListener([self] {
+        if (ConfirmationPanel* panel = self.Get())
+            panel->Close();
+    });
+}
+
+void ConfirmationPanel::OnClickYes(int TaskId)
+{
+    if (TaskId == SignOutTask)
+        CloseOnTap(YesButton);
+}
+
+void ConfirmationPanel::OnClickNo(int TaskId)
+{
+    if (TaskId == SignOutTask)
+        CloseOnTap(NoButton);
+}
+
+void ConfirmationPanel::Open()
+{
+    if (Animator* live = animator.Get())
+        live->Fire("Open");
+}
+
+void ConfirmationPanel::Close()
+{
+    if (Animator* live = animator.Get())
+        live->Fire("Close");
+}
+
+std::string ConfirmationPanel::InformationText() const { return infoText ? infoText->text : std::string(); }
+
+void ConfirmationPanel::InformationText(const std::string& text)
+{
+    if (Label* label = infoText.Get())
+        label->text = text;
+}
+
+}

@@ -1,0 +1,51 @@
+#include "menu/LevelSelectButton.h"
+#include "core/Runtime.h"
+#include "flow/GameManager.h"
+
+namespace brimoza {
+
+void LevelSelectButton::OnFirstFrame()
+{
+    if (Label* label = LevelNumberText.Get())
+        label->text = std::to_string(LevelNumber);
+}
+
+// Levels are only ever won with three stars; a count of 1 shows one star all the same.
+void LevelSelectButton::SetStars(int total)
+{
+    if (Entity* panel = StarPanel.Get())
+        panel->Show();
+    for (std::size_t i = 0; i < Stars.size(); ++i)
+        if (Entity* star = Stars[i].Get())
+            star->SetShown(static_cast<int>(i) < total);
+}
+
+void LevelSelectButton::Unlock(int totalStars)
+{
+    SetStars(totalStars);
+    if (Entity* lock = LockedImage.Get())
+        lock->Hide();
+    if (Button* tappable = button.Get())
+        tappable->interactable = true;
+}
+
+void LevelSelectButton::ChangeColor()
+{
+    if (Button* tappable = button.Get())
+        tappable->colour = NewestColour;
+}
+
+void LevelSelectButton::StartLevel()
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return;
+    if (LevelNumber < 1 || LevelNumber > game->LevelCount()) {
+        World().Log().Write("Level " + std::to_string(LevelNumber) + " is not in this build");
+        return;
+    }
+    game->SpeedRun = false;
+    game->LoadScene(LevelNumber + 1, LevelNumber > 1);
+}
+
+}

@@ -1,0 +1,63 @@
+#include "audio/ToggleSounds.h"
+#include "core/render/SpriteLibrary.h"
+#include "menu/URLOpener.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/Palette.h"
+#include "settings/GameSettings.h"
+
+namespace brimoza::menu {
+
+namespace {
+void BuildSoundButtons(Entity& panel, float y)
+{
+    Button& sound = ui::MakeIconButton(panel, "SoundButton", { -70, y, 110, 96 }, Raised, "sound_on");
+    Button& music = ui::MakeIconButton(panel, "MusicButton", { 70, y, 110, 96 }, Raised, "music_on");
+    ToggleSounds& toggles = panel.Add<ToggleSounds>();
+    toggles.SelfControlButton = true;
+    toggles.SoundButtonImage = { HandleTo(sound.Owner().FindChild("SoundButtonIcon")->Get<Image>()) };
+    toggles.SoundIconSprites = { SpriteNamed("sound_on"), SpriteNamed("sound_off") };
+    toggles.MusicButtonImage = { HandleTo(music.Owner().FindChild("MusicButtonIcon")->Get<Image>()) };
+    toggles.MusicIconSprites = { SpriteNamed("music_on"), SpriteNamed("music_off") };
+    toggles.IconColor = palette::Text;
+    Handle<ToggleSounds> handle = HandleTo(toggles);
+    sound.WireFromScene([handle] {
+        if (ToggleSounds* live = handle.Get())
+            live->ToggleSound();
+    });
+    music.WireFromScene([handle] {
+        if (ToggleSounds* live = handle.Get())
+            live->ToggleMusic();
+    });
+}
+}
+
+// Sound, music and language; the privacy page; and what is not there yet.
+Entity& BuildSettings(Entity& canvas, MainMenu& menu)
+{
+    Entity& panel = MakeWindowPanel(canvas, menu, "SettingsPanel", EnglishText::Settings);
+    BuildSoundButtons(panel, -190);
+
+    Handle<MainMenu> self = HandleTo(menu);
+    Handle<Entity> own = panel.GetHandle();
+    Button& language = ui::MakeButton(panel, "LanguageButton", { 0, -60, 360, 76 }, Raised);
+    menu.LanguageButtonText = HandleTo(ui::MakeLabel(language.Owner(), "LanguageButtonText", { 0, 0, 340, 76 }, "", 30));
+    language.WireFromScene([self, own] {
+        if (MainMenu* live = self.Get())
+            live->SwitchTo(live->LanguagePanel, own, -1);
+    });
+
+    URLOpener& opener = panel.Add<URLOpener>();
+    Handle<URLOpener> link = HandleTo(opener);
+    ui::MakeTextButton(panel, "PrivacyButton", { 0, 40, 360, 76 }, Raised, EnglishText::PrivacyPolicy, 30).WireFromScene([link] {
+        if (URLOpener* live = link.Get())
+            live->OpenURL(GameSettings::Get().privacyPolicyUrl);
+    });
+    ui::MakeTextButton(panel, "AboutButton", { 0, 140, 360, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
+    ui::MakeTextButton(panel, "ConnectButton", { 0, 240, 360, 76 }, Raised, EnglishText::Connect, 30)
+        .WireFromScene(Call(menu, &MainMenu::ComingSoon));
+    ui::MakeTextButton(panel, "SignOutButton", { 0, 340, 360, 76 }, palette::Night, EnglishText::SignOut, 30)
+        .WireFromScene(Call(menu, &MainMenu::SignOutConfirmation));
+    return panel;
+}
+
+}
