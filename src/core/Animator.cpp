@@ -1,6 +1,7 @@
 #include "core/Animator.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
+#include "core/render/SpriteRenderer.h"
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +37,7 @@ void Animator::Fire(const std::string& trigger)
     m_current = trigger;
     m_playing = clip->second;
     Entity& owner = Owner();
-    float currentScale = m_restScale.x != 0 ? owner.scale.x / m_restScale.x : 1;
+    float currentScale = Scale();
     auto startHere = [](Clip::Track& track, float current) {
         if (track.fromCurrent)
             track.from = current;
@@ -48,6 +49,26 @@ void Animator::Fire(const std::string& trigger)
     startHere(m_playing.rotation, owner.rotation);
     m_elapsed = 0;
     Apply();
+}
+
+// The clip's scale factor as it stands, relative to the rest scale.
+float Animator::Scale() const
+{
+    if (scalesPictureOnly) {
+        const SpriteRenderer* sprite = Owner().Get<SpriteRenderer>();
+        return sprite ? sprite->pictureScale : 1;
+    }
+    return m_restScale.x != 0 ? Owner().scale.x / m_restScale.x : 1;
+}
+
+void Animator::Scale(float factor)
+{
+    if (!scalesPictureOnly) {
+        Owner().scale = { m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor };
+        return;
+    }
+    if (SpriteRenderer* sprite = Owner().Get<SpriteRenderer>())
+        sprite->pictureScale = factor;
 }
 
 int Animator::GetInteger(const std::string& parameter) const
@@ -80,10 +101,8 @@ void Animator::Apply()
     Entity& owner = Owner();
     if (clip.alpha.used)
         m_alpha = Lerp(clip.alpha, eased);
-    if (clip.scale.used) {
-        float factor = Lerp(clip.scale, eased);
-        owner.scale = { m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor };
-    }
+    if (clip.scale.used)
+        Scale(Lerp(clip.scale, eased));
     if (clip.offsetX.used)
         owner.position.x = m_restPosition.x + Lerp(clip.offsetX, eased);
     if (clip.offsetY.used)

@@ -36,6 +36,9 @@ class Animator : public Component {
 public:
     // UI animators run in real time, so that panels animate while the game is paused.
     bool usesRealTime { true };
+    // A world object whose collider must keep its size (the ball, the gate) grows and shrinks only
+    // its sprite: otherwise a launch during the opening animation would fly a smaller ball.
+    bool scalesPictureOnly { false };
     std::map<std::string, Clip> clips;
     std::string startClip;   // played when the object is created, if set
 
@@ -55,6 +58,8 @@ public:
 
 private:
     void Apply();
+    float Scale() const;
+    void Scale(float factor);
     // Offsets and scales are relative to where the object stood before its first clip.
     void CaptureRest();
     bool m_restCaptured { false };

@@ -25,6 +25,7 @@ Entity& MakeBall(Runtime& runtime, Entity* parent, int id)
     sprite.order = 10;
     Animator& animator = ball.Add<Animator>();
     animator.usesRealTime = false;
+    animator.scalesPictureOnly = true;
     animator.clips["Open"] = Clip { .duration = 0.25, .scale = Clip::Between(0.6f, 1) };
     animator.clips["Close"] = Clip { .duration = 0.5, .scale = Clip::To(0) };
     Body& body = ball.Add<Body>();

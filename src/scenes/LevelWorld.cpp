@@ -129,6 +129,7 @@ void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas)
     AddSprite(gate, art::Gate(), { 1.2f, 1.2f }, GateColour, GateOrder);
     Animator& animator = gate.Add<Animator>();
     animator.usesRealTime = false;
+    animator.scalesPictureOnly = true;
     animator.clips["Open"] = Clip { .duration = 0.35, .scale = Clip::Between(0.6f, 1) };
     animator.clips["Close"] = Clip { .duration = 0.3, .scale = Clip::To(0.2f) };
     CircleCollider& area = gate.Add<CircleCollider>();

@@ -45,7 +45,7 @@ TEST(LevelPlayTest, AWallOfOneHitBreaksOnTheFirstHitAndCountsTheGateOnce)
     EXPECT_TRUE(level.game.Sent("Level_Fail", 1));
 }
 
-// Launched at once, the ball meets the wall while its opening animation still scales it: one hit.
+// Launched at once, the ball meets the wall while its opening animation plays: one hit.
 TEST(LevelPlayTest, OneBounceCountsOnceWhileTheBallIsStillOpening)
 {
     LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 99},

@@ -14,7 +14,7 @@ void SpriteRenderer::OnCreated() { World().Views().Track(*this); }
 WorldRect SpriteRenderer::Bounds() const
 {
     const Entity& owner = Owner();
-    Vec2 scale = owner.WorldScale();
+    Vec2 scale = owner.WorldScale() * pictureScale;
     float radians = owner.WorldRotation() * std::numbers::pi_v<float> / 180;
     float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
     float width = std::fabs(size.x * scale.x), height = std::fabs(size.y * scale.y);
@@ -39,7 +39,7 @@ void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
             continue;
         for (const auto& component : entity->Components()) {
             if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get()); renderer && renderer->visible) {
-                Vec2 scale = entity->WorldScale();
+                Vec2 scale = entity->WorldScale() * renderer->pictureScale;
                 out.push_back({ renderer->sprite, renderer->colour, entity->WorldPosition().XY(),
                     { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order });
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {

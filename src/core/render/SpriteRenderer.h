@@ -16,6 +16,8 @@ public:
     Sprite sprite;   // none: a plain rectangle of the colour
     Colour colour { colours::White };
     Vec2 size { 1, 1 };
+    // How much larger than `size` an animation draws the picture; the object's colliders ignore it.
+    float pictureScale { 1 };
     // Higher is drawn later, over lower; equal orders draw in the order their objects were made.
     int order { 0 };
     // Lets the game blink a sprite without hiding its object and stopping its behaviour.
