@@ -1,6 +1,8 @@
 #include "app/LevelCheck.h"
+#include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
 #include "level/LevelFile.h"
+#include "scenes/Art.h"
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,15 @@
 namespace brimoza {
 
 namespace {
+// Every ball skin flies at its own speed; the hint must win with each of them, not only the first.
+std::optional<int> SkinThatLoses(const LevelFlyer& flyer, int level, const HintDesign& hint)
+{
+    for (int ball = 1; ball < art::BallSkinCount; ++ball)
+        if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt, .ball = ball }).outcome != Flight::Outcome::Won)
+            return ball;
+    return std::nullopt;
+}
+
 void WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
 {
     std::ifstream in(file);
@@ -19,7 +30,7 @@ void WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
     for (Vec2 point : path)
         points.push_back({ hundredths(point.x), hundredths(point.y) });
     level["hint"]["path"] = points;
-    std::ofstream(file) << level.dump(2) << '\n';
+    std::ofstream(file) << LevelFileText(level);
 }
 }
 
@@ -44,6 +55,11 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
         if (flight.outcome != Flight::Outcome::Won) {
             out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
                 << " (launched at " << read.level->hint.degrees << " degrees)\n";
+            ++bad;
+            continue;
+        }
+        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
+            out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
             ++bad;
             continue;
         }
