@@ -30,6 +30,14 @@ void Animator::OnCreated()
 void Animator::Fire(const std::string& trigger)
 {
     m_fired.push_back(trigger);
+    Play(trigger);
+    for (const Handle<Animator>& relay : relays)
+        if (Animator* live = relay.Get(); live && live != this)
+            live->Fire(trigger);
+}
+
+void Animator::Play(const std::string& trigger)
+{
     auto clip = clips.find(trigger);
     if (clip == clips.end())
         return;
@@ -79,7 +87,7 @@ int Animator::GetInteger(const std::string& parameter) const
 
 bool Animator::IsPlaying() const
 {
-    return !m_current.empty() && (m_playing.loops || m_elapsed < m_playing.duration);
+    return !m_current.empty() && (m_playing.loops || m_elapsed < m_playing.delay + m_playing.duration);
 }
 
 void Animator::OnFrame()
@@ -94,7 +102,8 @@ void Animator::OnFrame()
 void Animator::Apply()
 {
     const Clip& clip = m_playing;
-    double progress = clip.duration > 0 ? m_elapsed / clip.duration : 1.0;
+    double moving = m_elapsed - clip.delay;
+    double progress = moving < 0 ? 0.0 : clip.duration > 0 ? moving / clip.duration : 1.0;
     float t = static_cast<float>(clip.loops ? std::fmod(progress, 1.0) : std::min(progress, 1.0));
     // Ease out: quick start, gentle landing.
     float eased = clip.loops ? t : 1 - (1 - t) * (1 - t);

@@ -12,6 +12,9 @@ namespace brimoza {
 
 struct Clip {
     double duration { 0.3 };
+    // Seconds the clip holds its first values before it moves (the second star of a row lands after
+    // the first).
+    double delay { 0 };
     bool loops { false };
     // Every track goes from its first value to its second over the clip; an absent track leaves its
     // property as the previous clip left it.
@@ -41,6 +44,9 @@ public:
     bool scalesPictureOnly { false };
     std::map<std::string, Clip> clips;
     std::string startClip;   // played when the object is created, if set
+    // Every trigger this animator receives is fired on these as well, after its own clip starts: one
+    // trigger sets off a row of stars that each play their own clip.
+    std::vector<Handle<Animator>> relays;
 
     void Fire(const std::string& trigger);
     void SetInteger(const std::string& parameter, int value) { m_integers[parameter] = value; }
@@ -57,6 +63,7 @@ public:
     void OnFrame() override;
 
 private:
+    void Play(const std::string& trigger);
     void Apply();
     float Scale() const;
     void Scale(float factor);

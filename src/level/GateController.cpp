@@ -35,21 +35,32 @@ void GateController::Close()
         live->Fire("Close");
 }
 
+void GateController::ShowCount(const std::string& shown)
+{
+    Label* text = RemainingText.Get();
+    if (!text || text->text == shown)
+        return;
+    text->text = shown;
+    if (Animator* pulse = text->Owner().Get<Animator>())
+        pulse->Fire("Pulse");
+}
+
 void GateController::RemoveOneCollision()
 {
     --TotalCollisions;
-    Label* text = RemainingText.Get();
     if (TotalCollisions > 0) {
-        if (text)
-            text->text = std::to_string(TotalCollisions);
+        ShowCount(std::to_string(TotalCollisions));
         return;
     }
     if (SpriteRenderer* sprite = Owner().Get<SpriteRenderer>())
         sprite->colour = colours::White;
-    if (text) {
+    if (Label* text = RemainingText.Get())
         text->colour = DarkColor;
-        text->text = "0";
-    }
+    ShowCount("0");
+    if (!m_looksOpen)
+        if (ParticleEffect* burst = OpenParticleSystem.Get())
+            burst->Play();
+    m_looksOpen = true;
 }
 
 void GateController::Invisible(bool state)

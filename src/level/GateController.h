@@ -4,6 +4,7 @@
 #include "core/Animator.h"
 #include "core/Colour.h"
 #include "core/Component.h"
+#include "core/render/ParticleEffect.h"
 #include "core/ui/Label.h"
 
 namespace brimoza {
@@ -14,6 +15,9 @@ public:
     int TotalCollisions { 0 };
     Colour DarkColor { colours::Black };
     Handle<Animator> animator;
+    // Scene content: a burst played when the gate turns open. An animator on `RemainingText` gets
+    // the trigger "Pulse" each time the shown count drops.
+    Handle<ParticleEffect> OpenParticleSystem;
 
     static GateController* Instance();
 
@@ -27,6 +31,8 @@ public:
 
 private:
     Routine OpenGateWithDelay(float seconds);
+    void ShowCount(const std::string& text);
+    bool m_looksOpen { false };
 };
 
 }

@@ -5,6 +5,7 @@
 #include "level/BallController.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
+#include "level/ScreenShake.h"
 #include "level/WallMover.h"
 #include <algorithm>
 
@@ -93,6 +94,8 @@ void Wall::TriggerHit()
 
 void Wall::Kill()
 {
+    if (ScreenShake* shake = ScreenShake::Instance())
+        shake->Shake();
     if (BallController* ball = BallController::Instance()) {
         ball->StopBall();
         ball->Close();

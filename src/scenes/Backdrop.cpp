@@ -43,7 +43,7 @@ ParticleEffect& AddDrift(Entity& backdrop)
 }
 }
 
-void BuildSkyCamera(Runtime& runtime)
+Entity& BuildSkyCamera(Runtime& runtime)
 {
     Entity& camera = runtime.Create("MainCamera");
     camera.Add<Camera>().halfHeight = CameraHalfHeight;
@@ -56,6 +56,7 @@ void BuildSkyCamera(Runtime& runtime)
     background.BackgroundSprite = HandleTo(picture);
     background.particleSystem = HandleTo(AddDrift(backdrop));
     background.Gradients = { Motes(palette::Muted), Motes(Colour::FromBytes(255, 206, 170)) };
+    return camera;
 }
 
 }

@@ -4,7 +4,7 @@
 namespace brimoza {
 
 // The scene's main camera with the night sky under everything: its picture and drifting motes, and
-// the Background that themes both.
-void BuildSkyCamera(Runtime& runtime);
+// the Background that themes both. It returns the camera.
+Entity& BuildSkyCamera(Runtime& runtime);
 
 }

@@ -3,6 +3,7 @@
 #include "core/physics/Body.h"
 #include "core/physics/CircleCollider.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/render/Trail.h"
 #include "level/BallController.h"
 #include "level/CollisionLayers.h"
 #include "level/LevelFile.h"
@@ -13,9 +14,19 @@ namespace brimoza {
 namespace {
 constexpr int SkinCount = 6;
 
+// A faint wake in the skin's own colour, drawn under the ball.
+void AddTrail(Entity& ball, const SpriteRenderer& look)
+{
+    Trail& trail = ball.Add<Trail>();
+    Colour skin = look.sprite && !look.sprite->shapes.empty() ? look.sprite->shapes.front().colour : colours::White;
+    trail.colour = skin.WithAlpha(0.3f);
+    trail.width = BallRadius * 1.6f;
+    trail.order = look.order - 1;
+}
+
 // No gravity, no drag, no friction and perfectly elastic bounces: the ball flies straight and keeps
 // its speed, so a launch always takes the same path.
-Entity& MakeBall(Runtime& runtime, Entity* parent, int id)
+Entity& MakeBall(Runtime& runtime, Entity* parent, int id, Effects effects)
 {
     Entity& ball = runtime.Create("Ball", parent);
     ball.tag = "Player";
@@ -40,15 +51,17 @@ Entity& MakeBall(Runtime& runtime, Entity* parent, int id)
     collider.category = layers::Ball;
     collider.collidesWith = layers::BallMeets;
     ball.Add<BallController>().speed = art::BallSkinSpeed(id);
+    if (effects == Effects::On)
+        AddTrail(ball, sprite);
     return ball;
 }
 }
 
-std::vector<Template> BallTemplates()
+std::vector<Template> BallTemplates(Effects effects)
 {
     std::vector<Template> skins;
     for (int id = 0; id < SkinCount; ++id)
-        skins.push_back([id](Runtime& runtime, Entity* parent) -> Entity& { return MakeBall(runtime, parent, id); });
+        skins.push_back([id, effects](Runtime& runtime, Entity* parent) -> Entity& { return MakeBall(runtime, parent, id, effects); });
     return skins;
 }
 

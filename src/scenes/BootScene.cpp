@@ -192,14 +192,14 @@ void BuildInformationPanel(Entity& canvas)
 }
 }
 
-void BuildBootScene(Runtime& runtime)
+void BuildBootScene(Runtime& runtime, Effects effects)
 {
     Entity& canvas = ui::MakeCanvas(runtime, "StaticCanvas", 100);
     BuildHints(canvas);
     BuildConfirmationPanel(canvas);
     BuildInformationPanel(canvas);
     BuildLoadingOverlay(canvas);
-    runtime.Create("BallSpawner").Add<BallSpawner>().characters = BallTemplates();
+    runtime.Create("BallSpawner").Add<BallSpawner>().characters = BallTemplates(effects);
 
     runtime.Create("AdsManager").Add<AdsManager>();
     BuildSoundManager(runtime);

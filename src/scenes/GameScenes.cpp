@@ -5,20 +5,23 @@
 
 namespace brimoza {
 
-std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir) { return GameBuildList(LevelFiles(assetDir)); }
+std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir, Effects effects)
+{
+    return GameBuildList(LevelFiles(assetDir), effects);
+}
 
-std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::path>& levelFiles)
+std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::path>& levelFiles, Effects effects)
 {
     std::vector<SceneDefinition> scenes;
-    scenes.push_back({ "Boot", BuildBootScene });
+    scenes.push_back({ "Boot", [effects](Runtime& runtime) { BuildBootScene(runtime, effects); } });
     scenes.push_back({ "MainMenu", BuildMenuScene });
     for (const std::filesystem::path& file : levelFiles)
-        scenes.push_back({ file.stem().string(), [file](Runtime& runtime) { BuildLevelScene(runtime, file); } });
+        scenes.push_back({ file.stem().string(), [file, effects](Runtime& runtime) { BuildLevelScene(runtime, file, effects); } });
     scenes.push_back({ "PassThrough", BuildPassThroughScene });
     return scenes;
 }
 
-void StartGame(Runtime& runtime) { StartGame(runtime, GameBuildList(runtime.Config().assetDir)); }
+void StartGame(Runtime& runtime, Effects effects) { StartGame(runtime, GameBuildList(runtime.Config().assetDir, effects)); }
 
 void StartGame(Runtime& runtime, std::vector<SceneDefinition> buildList)
 {

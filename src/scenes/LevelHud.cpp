@@ -77,18 +77,35 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
     controller.TimeText = HandleTo(clock);
 }
 
+// Three dim star places; the star trigger sends a gold star flying into each, one after another.
+Animator& BuildStars(Entity& panel)
+{
+    Entity& stars = ui::MakeGroup(panel, "Stars", { 0, -70 });
+    Animator& row = stars.Add<Animator>();
+    for (int i = 0; i < 3; ++i) {
+        ui::Box place { -110.0f + i * 110, i == 1 ? -16.0f : 0, 96, 96 };
+        ui::MakeImage(stars, "StarPlace" + std::to_string(i), place, palette::Night.WithAlpha(0.6f), "star").catchesPointer = false;
+        Image& star = ui::MakeImage(stars, "Star" + std::to_string(i), place, palette::Accent, "star");
+        star.catchesPointer = false;
+        Animator& flight = star.Owner().Add<Animator>();
+        flight.SetAlpha(0);
+        flight.clips["2"] = Clip { .duration = 0.35,
+            .delay = 0.3 * i,
+            .alpha = Clip::Between(0, 1),
+            .scale = Clip::Between(2.2f, 1),
+            .offsetY = Clip::Between(-60, 0),
+            .rotation = Clip::Between(-45, 0) };
+        row.relays.push_back(HandleTo(flight));
+    }
+    return row;
+}
+
 void BuildCompletePanel(Entity& canvas, LevelController& controller)
 {
     Entity& panel = MakePanel(canvas, "LevelCompletePanel", 520);
     Label& title = FilledByTheLevel(MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level, -190));
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
-    Entity& stars = ui::MakeGroup(panel, "Stars", { 0, -70 });
-    for (int i = 0; i < 3; ++i)
-        ui::MakeImage(stars, "Star" + std::to_string(i), { -110.0f + i * 110, i == 1 ? -16.0f : 0, 96, 96 }, palette::Accent, "star")
-            .catchesPointer = false;
-    Animator& starAnimator = stars.Add<Animator>();
-    starAnimator.clips["2"] = Clip { .duration = 0.5, .scale = Clip::Between(0.4f, 1), .rotation = Clip::Between(-20, 0) };
-    controller.StarAnimator = HandleTo(starAnimator);
+    controller.StarAnimator = HandleTo(BuildStars(panel));
     controller.NextLevelButton = Control(ui::MakeIconButton(panel, "NextLevelButton", { 0, 70, 200, 110 }, palette::Action, "play"), controller,
         &LevelController::PlayNextLevel)
                                      .Owner()

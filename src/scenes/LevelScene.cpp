@@ -22,7 +22,7 @@ void BuildBrokenLevel(Entity& canvas, const std::string& problems)
 }
 }
 
-void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file)
+void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, Effects effects)
 {
     Entity& canvas = ui::MakeCanvas(runtime, "LevelCanvas", 10);
     LevelReadResult read = ReadLevelFile(file);
@@ -33,7 +33,7 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file)
         return;
     }
     LevelController& controller = runtime.Create("LevelController").Add<LevelController>();
-    BuildLevelWorld(runtime, *read.level, canvas, controller);
+    BuildLevelWorld(runtime, *read.level, canvas, controller, effects);
     BuildLevelHud(canvas, controller);
 }
 

@@ -16,6 +16,7 @@
 #include "level/CollisionLayers.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
+#include "level/ScreenShake.h"
 #include "level/Tutorial.h"
 #include "level/Wall.h"
 #include "level/WallMover.h"
@@ -122,7 +123,37 @@ void BuildLauncher(Runtime& runtime, const LevelDesign& level)
     AddSprite(origin, art::Gate(), { 0.7f, 0.7f }, palette::Muted.WithAlpha(0.35f), HintOrder);
 }
 
-void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas)
+ParticleEffect& MakeBurst(Runtime& runtime, const std::string& name, Vec2 at, Vec2 area, Colour colour, std::uint32_t seed)
+{
+    Entity& burstObject = MakeAt(runtime, name, at);
+    ParticleEffect& burst = burstObject.Add<ParticleEffect>();
+    burst.burstCount = 18;
+    burst.area = area;
+    burst.speedMin = 1.5f;
+    burst.speedMax = 4;
+    burst.lifeMin = 0.35f;
+    burst.lifeMax = 0.7f;
+    burst.order = EffectOrder;
+    burst.sprite = art::Spark();
+    burst.seed = seed;
+    burst.SetGradient({ { { 0, colour }, { 1, colour.WithAlpha(0) } } });
+    return burst;
+}
+
+// The gate's count pops a little each time it drops, and a ring of sparks goes up as it opens.
+void AddGateEffects(Runtime& runtime, const LevelDesign& level, GateController& controller)
+{
+    Animator& pulse = controller.RemainingText->Owner().Add<Animator>();
+    pulse.clips["Pulse"] = Clip { .duration = 0.3, .scale = Clip::Between(1.6f, 1) };
+    ParticleEffect& burst = MakeBurst(runtime, "GateBurst", level.gate, {}, colours::White, 97);
+    burst.burstCount = 24;
+    burst.speedMin = 2;
+    burst.speedMax = 3.5f;
+    burst.SetGradient({ { { 0, colours::White }, { 0.5f, GateColour }, { 1, GateColour.WithAlpha(0) } } });
+    controller.OpenParticleSystem = HandleTo(burst);
+}
+
+void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effects effects)
 {
     Entity& gate = MakeAt(runtime, "Gate", level.gate);
     gate.tag = "Gate";
@@ -141,23 +172,8 @@ void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas)
     controller.TotalCollisions = level.gateHits;
     controller.DarkColor = palette::Night;
     controller.RemainingText = HandleTo(MakeCounter(canvas, "GateCount", gate, level.gateHits, CounterColour));
-}
-
-ParticleEffect& MakeBurst(Runtime& runtime, const WallDesign& design, Colour colour, int index)
-{
-    Entity& burstObject = MakeAt(runtime, "WallBurst" + std::to_string(index), design.at);
-    ParticleEffect& burst = burstObject.Add<ParticleEffect>();
-    burst.burstCount = 18;
-    burst.area = design.size;
-    burst.speedMin = 1.5f;
-    burst.speedMax = 4;
-    burst.lifeMin = 0.35f;
-    burst.lifeMax = 0.7f;
-    burst.order = EffectOrder;
-    burst.sprite = art::Spark();
-    burst.seed = static_cast<std::uint32_t>(index + 1);
-    burst.SetGradient({ { { 0, colour }, { 1, colour.WithAlpha(0) } } });
-    return burst;
+    if (effects == Effects::On)
+        AddGateEffects(runtime, level, controller);
 }
 
 void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign& design, int index)
@@ -173,7 +189,7 @@ void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign
     behaviour.wallMover = HandleTo(mover);
 }
 
-void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas)
+void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects)
 {
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
@@ -196,7 +212,8 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.isVisible = design.visible;
     behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
-    behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, design, colour, index));
+    if (effects == Effects::On)
+        behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, colour, static_cast<std::uint32_t>(index + 1)));
     // Killers and walls that never break have no count to show.
     if (!design.killer && design.hits > 0)
         behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
@@ -280,14 +297,16 @@ void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 }
 }
 
-void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller)
+void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller, Effects effects)
 {
-    BuildSkyCamera(runtime);
+    Entity& camera = BuildSkyCamera(runtime);
+    if (effects == Effects::On)
+        camera.Add<ScreenShake>();
     BuildBoundary(runtime);
     BuildLauncher(runtime, level);
-    BuildGate(runtime, level, canvas);
+    BuildGate(runtime, level, canvas, effects);
     for (std::size_t i = 0; i < level.walls.size(); ++i)
-        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas);
+        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
     BuildHintPath(runtime, level, controller);

@@ -27,11 +27,16 @@ public:
     // World units visible above and below the centre; the width follows the screen's 540:960 shape.
     // One that is not above 0 is reported once and the default is used instead.
     float halfHeight { DefaultHalfHeight };
+    // World units the picture is moved by (a screen shake). Only the drawing moves: what the camera
+    // sees, and so the view test and where a touch aims, stays where the camera stands.
+    Vec2 shake {};
 
     float HalfWidth() const;
     WorldRect View() const;
     // Reference pixels: origin at the top left of the screen, y down.
     Vec2 WorldToScreen(Vec2 world) const;
+    // Where a world point is drawn: WorldToScreen moved by the shake.
+    Vec2 DrawnAt(Vec2 world) const { return WorldToScreen(world + shake); }
     Vec2 ScreenToWorld(Vec2 screenReferencePixel) const;
     // Reference pixels per world unit.
     float PixelsPerUnit() const;

@@ -159,7 +159,7 @@ void Renderer::CollectWorld(const Runtime& runtime)
     for (const WorldSprite& sprite : m_world) {
         if (sprite.colour.a < InvisibleAlpha)
             continue;
-        Item& item = NextItem(camera->WorldToScreen(sprite.centre), { 1, 1 }, sprite.rotation, sprite.size * pixels, sprite.colour);
+        Item& item = NextItem(camera->DrawnAt(sprite.centre), { 1, 1 }, sprite.rotation, sprite.size * pixels, sprite.colour);
         item.label = nullptr;
         item.sprite = sprite.sprite;
         item.fill = Image::Fill::None;

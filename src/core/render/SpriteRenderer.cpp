@@ -2,6 +2,7 @@
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/ParticleEffect.h"
+#include "core/render/Trail.h"
 #include "core/render/ViewTest.h"
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
                     { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order });
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
                 effect->AppendSprites(out);
+            } else if (const auto* trail = dynamic_cast<const Trail*>(component.get())) {
+                trail->AppendSprites(out);
             }
         }
     }

@@ -47,7 +47,7 @@ struct WorldSprite {
     int order { 0 };
 };
 
-// Every shown sprite renderer and particle of the runtime, in the order they are drawn. Fills `out`,
+// Every shown sprite renderer, particle and trail of the runtime, in the order they are drawn. Fills `out`,
 // which the renderer keeps from frame to frame so that a steady frame allocates nothing new.
 void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out);
 

@@ -15,7 +15,7 @@ void WorldAnchor::Place()
     if (!camera)
         return;
     Vec3 world = target->WorldPosition();
-    Vec2 screen = camera->WorldToScreen({ world.x + offset.x, world.y + offset.y });
+    Vec2 screen = camera->DrawnAt({ world.x + offset.x, world.y + offset.y });
     Vec3 local = Owner().position;
     Owner().SetWorldPosition({ screen.x, screen.y, local.z });
 }
