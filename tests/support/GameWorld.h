@@ -17,6 +17,7 @@ struct GameWorld {
     std::optional<Runtime> runtime;
 
     std::filesystem::path assetDir { BRIMOZA_ASSET_DIR };
+    Effects effects { Effects::On };
 
     explicit GameWorld(const std::string& adsJson = QuietAds) { folder.Write("ads.json", adsJson); }
 
@@ -25,7 +26,7 @@ struct GameWorld {
         RuntimeConfig config = ConfigFor(folder.Path());
         config.assetDir = assetDir;
         runtime.emplace(config);
-        StartGame(*runtime);
+        StartGame(*runtime, effects);
         return *runtime;
     }
 
