@@ -140,6 +140,10 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return ExpectInteractable(command.name, false);
     case ScenarioStep::ExpectColour:
         return ExpectColour(command.name, command.colour);
+    case ScenarioStep::Where:
+        return Where(command.name);
+    case ScenarioStep::WhereHint:
+        return WhereHint();
     }
     return "this command is not known to the runner";
 }
@@ -149,7 +153,7 @@ std::string ScenarioRunner::Aim(float degrees, int frames)
     return AimAndRelease(m_runtime, degrees, frames) ? std::string() : "there is no level with an aim launcher and a camera to aim in";
 }
 
-std::string ScenarioRunner::LaunchHint()
+std::string ScenarioRunner::HintDegrees(float& degrees) const
 {
     int scene = m_runtime.ActiveScene();
     std::vector<std::filesystem::path> files = LevelFiles(m_runtime.Config().assetDir);
@@ -158,7 +162,38 @@ std::string ScenarioRunner::LaunchHint()
     LevelReadResult read = ReadLevelFile(files[scene - 2]);
     if (!read.level)
         return DescribeProblems(files[scene - 2], read.problems);
-    return Aim(read.level->hint.degrees, 5);
+    degrees = read.level->hint.degrees;
+    return {};
+}
+
+std::string ScenarioRunner::LaunchHint()
+{
+    float degrees = 0;
+    if (std::string error = HintDegrees(degrees); !error.empty())
+        return error;
+    return Aim(degrees, 5);
+}
+
+// Points on the 540x960 screen, for a driver outside the game (a real window) to press.
+std::string ScenarioRunner::Where(const std::string& name) const
+{
+    Vec2 point;
+    if (std::string error = TapPoint(name, point); !error.empty())
+        return error;
+    m_out << name << ' ' << point.x << ' ' << point.y << std::endl;
+    return {};
+}
+
+std::string ScenarioRunner::WhereHint() const
+{
+    float degrees = 0;
+    if (std::string error = HintDegrees(degrees); !error.empty())
+        return error;
+    std::optional<Vec2> point = AimPoint(degrees);
+    if (!point)
+        return "there is no level with an aim launcher and a camera to aim in";
+    m_out << "hint " << point->x << ' ' << point->y << std::endl;
+    return {};
 }
 
 std::string ScenarioRunner::ExpectAnalytics(const std::string& event, int level) const
@@ -180,6 +215,18 @@ void ScenarioRunner::RunFrames(int count)
 
 std::string ScenarioRunner::Tap(const std::string& name)
 {
+    Vec2 point;
+    if (std::string error = TapPoint(name, point); !error.empty())
+        return error;
+    m_runtime.pointer.Press(point);
+    RunFrames(1);
+    m_runtime.pointer.Release();
+    RunFrames(1);
+    return {};
+}
+
+std::string ScenarioRunner::TapPoint(const std::string& name, Vec2& point) const
+{
     std::vector<Widget*> named;
     for (Widget* widget : m_runtime.ui.ShownWidgets())
         if (widget->Owner().name == name)
@@ -196,10 +243,7 @@ std::string ScenarioRunner::Tap(const std::string& name)
         return Quoted(name) + " does not take the pointer at its centre " + PointText(centre)
             + " (it ignores the pointer or is faded out)";
     }
-    m_runtime.pointer.Press(Centre(**reachable));
-    RunFrames(1);
-    m_runtime.pointer.Release();
-    RunFrames(1);
+    point = Centre(**reachable);
     return {};
 }
 

@@ -16,7 +16,7 @@ class ScenarioRunner {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
 
-    // `out` receives what commands print (the widget list); `err` says why a scenario stopped.
+    // `out` receives what commands print (the widget list, points on the screen); `err` says why a scenario stopped.
     ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
 
     // 0 when every command passed; 1 at the first failed expectation or command that could not be
@@ -27,6 +27,11 @@ private:
     // Each returns what went wrong, or nothing.
     std::string Execute(const ScenarioCommand& command);
     std::string Tap(const std::string& name);
+    // Where a tap on the widget called `name` presses, or what keeps it from being tapped.
+    std::string TapPoint(const std::string& name, Vec2& point) const;
+    std::string HintDegrees(float& degrees) const;
+    std::string Where(const std::string& name) const;
+    std::string WhereHint() const;
     std::string Load(const ScenarioCommand& command);
     std::string Screenshot(const std::string& file);
     std::string ExpectScene(int scene) const;

@@ -251,6 +251,8 @@ constexpr std::array Forms {
     CommandForm { "expect interactable", ScenarioStep::ExpectInteractable, RestAsName, "expect interactable NAME" },
     CommandForm { "expect not-interactable", ScenarioStep::ExpectNotInteractable, RestAsName, "expect not-interactable NAME" },
     CommandForm { "expect colour", ScenarioStep::ExpectColour, NameThenColour, "expect colour NAME R G B" },
+    CommandForm { "where", ScenarioStep::Where, RestAsName, "where NAME" },
+    CommandForm { "where-hint", ScenarioStep::WhereHint, NoArguments, "where-hint" },
 };
 
 const CommandForm* FindForm(std::string_view words)

@@ -34,6 +34,8 @@ enum class ScenarioStep {
     ExpectInteractable,
     ExpectNotInteractable,
     ExpectColour,
+    Where,
+    WhereHint,
 };
 
 struct ScenarioCommand {

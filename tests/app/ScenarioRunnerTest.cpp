@@ -122,6 +122,13 @@ TEST_F(ScenarioRunnerTest, WidgetsPrintsTheShownWidgetsInDrawOrder)
     EXPECT_EQ(out.str(), "Go\nTitle\nUnder\nSheet\n");
 }
 
+TEST_F(ScenarioRunnerTest, WherePrintsThePointATapPressesAndRunsNoFrame)
+{
+    ASSERT_EQ(Play("where Go\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), "Go 270 480\n");
+    EXPECT_EQ(runtime.clock.frame, 0u);
+}
+
 struct Failure {
     const char* script;
     const char* failedLine;   // how the report names the failed command
@@ -147,6 +154,8 @@ TEST(ScenarioRunnerFailureTest, NamesTheLineAndWhatWasFound)
         { "tap Inside", "tiny.scenario:1: failed", "no shown widget is named \"Inside\"" },
         { "tap Under", "tiny.scenario:1: failed", "\"Under\" is covered at its centre (100, 800) by \"Sheet\"" },
         { "tap Title", "tiny.scenario:1: failed", "\"Title\" does not take the pointer at its centre (270, 100)" },
+        { "where Under", "tiny.scenario:1: failed", "\"Under\" is covered at its centre (100, 800) by \"Sheet\"" },
+        { "where-hint", "tiny.scenario:1: failed", "scene 0 is not a level" },
         { "load 0", "tiny.scenario:1: failed: load 0", "there is no GameManager to load scenes with" },
     };
     for (const Failure& failure : cases) {

@@ -30,6 +30,8 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments)
         { "load 5", ScenarioStep::Load, 5, {}, false, "", "" },
         { "load 6 interstitial", ScenarioStep::Load, 6, {}, true, "", "" },
         { "widgets", ScenarioStep::Widgets, 0, {}, false, "", "" },
+        { "where Play Button", ScenarioStep::Where, 0, {}, false, "Play Button", "" },
+        { "where-hint", ScenarioStep::WhereHint, 0, {}, false, "", "" },
         { "screenshot shots/menu.png", ScenarioStep::Screenshot, 0, {}, false, "shots/menu.png", "" },
         { "expect scene -1", ScenarioStep::ExpectScene, -1, {}, false, "", "" },
         { "expect log Level 3 started", ScenarioStep::ExpectLog, 0, {}, false, "", "Level 3 started" },
