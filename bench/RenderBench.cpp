@@ -7,6 +7,8 @@
 #include "core/ui/Label.h"
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+
 namespace brimoza {
 namespace {
 
@@ -91,28 +93,39 @@ BENCHMARK_CAPTURE(MenuFrame, Idle, false)->Unit(benchmark::kMicrosecond)->Repeti
 // What an animated menu frame costs without a graphics card.
 BENCHMARK_CAPTURE(MenuFrame, Redrawn, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The game's own main menu left alone for ten seconds: how many frames it draws and hands to the
-// screen. Target: none after the first, as nothing on it changes.
+// The game's own main menu of a returning player left alone for ten seconds, drawn every frame from
+// boot on as the window draws it: how many frames it hands to the screen. Target: none, as nothing
+// on it changes.
 void GameMenuPresentsPerSecond(benchmark::State& state)
 {
-    Runtime runtime(bench::Config(std::nullopt));
-    bench::BootToMenu(runtime);
+    auto folder = bench::FreshFolder("data");
+    std::ofstream(folder / "ads.json") << R"({"privacyDialog": false})";
+    Runtime runtime(bench::Config(folder));
+    runtime.Store().SetInt(GameManager::ISTUTORIAL, 2);
+    StartGame(runtime);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
     constexpr int seconds = 10;
     int presented = 0;
     {
         Renderer renderer(software.get());
-        renderer.Draw(runtime);
+        auto frame = [&] {
+            runtime.RunFrame(bench::Frame);
+            bool drawn = renderer.Draw(runtime);
+            SDL_RenderFlush(software.get());
+            return drawn;
+        };
+        for (int i = 0; i < 600 && !bench::MenuRunning(runtime); ++i)
+            frame();
+        for (int i = 0; i < 120; ++i)
+            frame();
         for (auto _ : state) {
             presented = 0;
-            for (int frame = 0; frame < seconds * 60; ++frame) {
-                runtime.RunFrame(bench::Frame);
-                presented += renderer.Draw(runtime) ? 1 : 0;
-                SDL_RenderFlush(software.get());
-            }
+            for (int i = 0; i < seconds * 60; ++i)
+                presented += frame() ? 1 : 0;
         }
     }
+    std::filesystem::remove_all(folder);
     state.counters["presents_per_second"] = static_cast<double>(presented) / seconds;
 }
 BENCHMARK(GameMenuPresentsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);

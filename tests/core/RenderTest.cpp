@@ -344,6 +344,30 @@ TEST(RenderFrame, UnchangedFrameIsNotDrawnAgain)
     EXPECT_EQ(Picture(SurfacePtr(SDL_DuplicateSurface(surface.get()))).At(270, 480), PixelOf(DefaultBackground));
 }
 
+// A slot that held a label last frame and an image now must not carry the label's font along: the
+// two frame buffers would then differ for ever and a still screen would be drawn every frame.
+TEST(RenderFrame, StillScreenIsNotDrawnAgainAfterWidgetsChangeKind)
+{
+    Runtime runtime(InMemoryConfig());
+    Entity& canvas = MakeCanvas(runtime);
+    Label& title = Place<Label>(canvas, { 270, 200 }, { 400, 80 }, colours::White);
+    title.text = "Меню";
+    title.fontSize = 40;
+    title.bold = true;
+    title.align = Label::Align::Left;
+    Place<Image>(canvas, { 270, 480 }, { 200, 200 }, Red);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(software.get());
+
+    EXPECT_TRUE(renderer.Draw(runtime));
+    title.Owner().Hide();
+    int drawn = 0;
+    for (int frame = 0; frame < 4; ++frame)
+        drawn += renderer.Draw(runtime) ? 1 : 0;
+    EXPECT_EQ(drawn, 1) << "only the frame in which the title went";
+}
+
 TEST(RenderScreenshot, WindowPictureIsWhatTheRendererDrew)
 {
     Runtime runtime(InMemoryConfig());

@@ -80,6 +80,19 @@ const std::vector<Shape>& PlainRectangle()
     return shapes;
 }
 
+// A plain opaque rectangle with no fill cut, upright, over the whole reference screen: nothing drawn
+// before it can show.
+bool IsOpaqueRectangle(const Sprite& sprite)
+{
+    if (!sprite)
+        return true;
+    if (sprite->shapes.size() != 1)
+        return false;
+    const Shape& shape = sprite->shapes.front();
+    return shape.kind == Shape::Kind::Rectangle && shape.centre.x == 0 && shape.centre.y == 0 && shape.size.x >= 1
+        && shape.size.y >= 1 && Byte(shape.colour.a) == 255;
+}
+
 Colour Tint(const Image& image)
 {
     Colour tint = image.colour.WithAlpha(image.EffectiveAlpha());
@@ -112,9 +125,10 @@ bool Renderer::Draw(Runtime& runtime)
     }
     Letterbox letterbox = CurrentLetterbox();
     Collect(runtime);
+    bool covered = DropCoveredItems();
     if (m_haveDrawn && letterbox == m_drawnLetterbox && background == m_drawnBackground && m_items == m_drawnItems)
         return false;
-    DrawBackground(letterbox);
+    DrawBackground(letterbox, covered);
     for (const Item& item : m_items) {
         if (item.label)
             DrawLabel(item, letterbox);
@@ -139,11 +153,21 @@ Renderer::Item& Renderer::NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2
     if (m_itemCount == m_items.size())
         m_items.emplace_back();
     Item& item = m_items[m_itemCount++];
+    // Every field is set afresh: a reused slot compared with the last frame must hold nothing stale,
+    // or a steady screen never counts as unchanged. The text keeps its buffer.
+    item.label = nullptr;
+    item.sprite.reset();
     item.centre = centre;
     item.scale = scale;
     item.rotation = rotation;
     item.size = size;
     item.colour = colour;
+    item.fill = Image::Fill::None;
+    item.fillAmount = 1;
+    item.text.clear();
+    item.fontSize = 0;
+    item.align = Label::Align::Centre;
+    item.bold = false;
     return item;
 }
 
@@ -160,11 +184,7 @@ void Renderer::CollectWorld(const Runtime& runtime)
         if (sprite.colour.a < InvisibleAlpha)
             continue;
         Item& item = NextItem(camera->DrawnAt(sprite.centre), { 1, 1 }, sprite.rotation, sprite.size * pixels, sprite.colour);
-        item.label = nullptr;
         item.sprite = sprite.sprite;
-        item.fill = Image::Fill::None;
-        item.fillAmount = 1;
-        item.text.clear();
     }
 }
 
@@ -179,18 +199,15 @@ void Renderer::Collect(Runtime& runtime)
                 if (tint.a < InvisibleAlpha)
                     continue;
                 Item& item = NextItem(entity, { image->width, image->height }, tint);
-                item.label = nullptr;
                 item.sprite = image->sprite;
                 item.fill = image->fill;
                 item.fillAmount = image->fillAmount;
-                item.text.clear();
             } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
                 float alpha = label->EffectiveAlpha();
                 if (label->text.empty() || alpha < InvisibleAlpha)
                     continue;
                 Item& item = NextItem(entity, { label->width, label->height }, label->colour.WithAlpha(alpha));
                 item.label = label;
-                item.sprite.reset();
                 item.text = label->text;
                 item.fontSize = label->fontSize;
                 item.align = label->align;
@@ -201,7 +218,27 @@ void Renderer::Collect(Runtime& runtime)
     m_items.resize(m_itemCount);
 }
 
-void Renderer::DrawBackground(const Letterbox& letterbox)
+bool Renderer::CoversScreen(const Item& item)
+{
+    Vec2 half { std::fabs(item.size.x * item.scale.x) / 2, std::fabs(item.size.y * item.scale.y) / 2 };
+    return !item.label && item.rotation == 0 && Byte(item.colour.a) == 255 && IsOpaqueRectangle(item.sprite)
+        && (item.fill == Image::Fill::None || item.fillAmount >= 1) && item.centre.x - half.x <= 0 && item.centre.y - half.y <= 0
+        && item.centre.x + half.x >= ReferenceWidth && item.centre.y + half.y >= ReferenceHeight;
+}
+
+// What lies under a full-screen cover (the level's backdrop, the menu's background, an overlay) is
+// neither drawn nor compared: a spinner turning under the menu then leaves the screen still.
+bool Renderer::DropCoveredItems()
+{
+    for (std::size_t i = m_items.size(); i-- > 0;)
+        if (CoversScreen(m_items[i])) {
+            m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
+}
+
+void Renderer::DrawBackground(const Letterbox& letterbox, bool covered)
 {
     SDL_Rect canvas { static_cast<int>(letterbox.offset.x), static_cast<int>(letterbox.offset.y),
         static_cast<int>(std::lround(ReferenceWidth * letterbox.scale)), static_cast<int>(std::lround(ReferenceHeight * letterbox.scale)) };
@@ -211,9 +248,11 @@ void Renderer::DrawBackground(const Letterbox& letterbox)
         SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
         SDL_RenderClear(m_target);
     }
-    SDL_Color colour = ToSdl(background);
-    SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
-    SDL_RenderFillRect(m_target, &canvas);
+    if (!covered) {
+        SDL_Color colour = ToSdl(background);
+        SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
+        SDL_RenderFillRect(m_target, &canvas);
+    }
     // Nothing a widget draws past the reference screen's edge may spill into the bars.
     SDL_RenderSetClipRect(m_target, &canvas);
 }

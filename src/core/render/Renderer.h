@@ -67,7 +67,10 @@ private:
     void CollectWorld(const Runtime& runtime);
     Item& NextItem(const Entity& owner, Vec2 size, Colour colour);
     Item& NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2 size, Colour colour);
-    void DrawBackground(const Letterbox& letterbox);
+    static bool CoversScreen(const Item& item);
+    // True when something opaque covers the whole screen: what lay under it is gone from the list.
+    bool DropCoveredItems();
+    void DrawBackground(const Letterbox& letterbox, bool covered);
     void DrawImage(const Item& item, const Letterbox& letterbox);
     void DrawLabel(const Item& item, const Letterbox& letterbox);
 
