@@ -82,11 +82,7 @@ TEST(LevelGridTest, ARecordPastTheBuildIsKeptButOpensNothing)
 TEST(LevelGridTest, PlayOpensTheGridAtThePageOfTheNewestLevel)
 {
     LevelWorld game { std::initializer_list<std::string> {} };
-    for (int i = 1; i <= 20; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "levels/level%02d.json", i);
-        game.assets.Write(name, testing::LevelWith(""));
-    }
+    testing::WriteLevels(game, 20);
     testing::SeedRecords(game.folder.Path(), std::vector<int>(17, 3));
     game.Boot();
     MainMenu::Instance()->Play();

@@ -40,6 +40,16 @@ inline void ShowPanel(GameWorld& game, const std::string& panel)
     RunFrames(*game.runtime, 1);
 }
 
+// A build of `count` plain levels.
+inline void WriteLevels(LevelWorld& game, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/level%02d.json", i);
+        game.assets.Write(name, LevelWith(""));
+    }
+}
+
 inline void Tap(GameWorld& game, const std::string& name) { game.Named(name).Get<Button>()->Tap(); }
 
 }

@@ -1,0 +1,143 @@
+#include "ads/AdsManager.h"
+#include "level/LevelController.h"
+#include "menu/HintsPanel.h"
+#include "menu/InformationPanel.h"
+#include "menu/MenuWorld.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+using testing::GameWorld;
+using testing::LevelWorld;
+
+// A level whose hint path has three points to show.
+LevelWorld HintedLevels()
+{
+    std::string level = R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "walls": [],
+        "hint": {"degrees": 90, "path": [[0, -6], [0, 0], [0, 5]]}})";
+    return LevelWorld({ level, level });
+}
+
+int StoredHints(Runtime& runtime)
+{
+    std::string record = runtime.Store().GetString("PlayerData");
+    auto at = record.find("\"Hints\":");
+    return std::stoi(record.substr(at + 8));
+}
+
+TEST(HintsTest, OnTheMenuThePanelOpensWithoutItsUseButtonAndPausesNothing)
+{
+    GameWorld game;
+    testing::MenuWith(game, { 0 });
+    testing::Tap(game, "HintsButton");
+    testing::RunFrames(*game.runtime, 1);
+    EXPECT_TRUE(game.Shown("HintsPanelWindow"));
+    EXPECT_FALSE(game.Shown("UseHintButton"));
+    EXPECT_EQ(game.runtime->clock.timeScale, 1);
+    testing::Tap(game, "HintsPanelClose");
+    EXPECT_FALSE(game.Shown("HintsPanelWindow"));
+}
+
+TEST(HintsTest, UsingAHintSpendsOneAndReplaysTheLevelAlongItsPath)
+{
+    LevelWorld game = HintedLevels();
+    LevelController& level = game.Play(2);
+    HintsPanel& hints = *HintsPanel::Instance();
+    EXPECT_EQ(game.Named("HintsButton").Parent()->name, "HintsButtonGameplayAnchor");
+    EXPECT_EQ(game.Named("HintsButton").tag, "ButtonTag");
+    hints.HintsButtonOnClick();
+    EXPECT_TRUE(level.IsPaused);
+    EXPECT_TRUE(game.Shown("UseHintButton"));
+    hints.CloseHintsPanel();
+    testing::RunSeconds(*game.runtime, 1);
+    EXPECT_TRUE(LevelController::Instance()->IsPaused) << "closing the panel does not resume the level";
+
+    hints.HintsButtonOnClick();
+    hints.Hints(0);
+    hints.UseHint();
+    EXPECT_TRUE(game.Shown("HintsPanelWindow")) << "with no hints nothing happens";
+    EXPECT_FALSE(GameManager::Instance()->UseHint);
+
+    hints.Hints(3);
+    testing::Tap(game, "UseHintButton");
+    EXPECT_EQ(hints.Hints(), 2);
+    EXPECT_EQ(game.Named("HintsCount").Get<Label>()->text, "2");
+    EXPECT_EQ(StoredHints(*game.runtime), 2);
+    EXPECT_FALSE(game.Shown("HintsPanelWindow"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(3); }));
+    testing::RunFrames(*game.runtime, 2);
+    EXPECT_TRUE(game.Shown("HintPath")) << "the restarted level shows its hint";
+    EXPECT_FALSE(game.Shown("HintsButton"));
+}
+
+TEST(HintsTest, AFreeHintComesOnlyWithARewardAndOneAdvertRunsAtATime)
+{
+    struct Case {
+        const char* name;
+        bool watch;          // wait for the countdown before closing
+        int hints;
+    };
+    const Case cases[] = { { "rewarded", true, 4 }, { "closed early", false, 3 } };
+    for (const Case& test : cases) {
+        GameWorld game;
+        testing::MenuWith(game, { 0 });
+        ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance()->IsRewardedAdLoaded(); }));
+        HintsPanel& hints = *HintsPanel::Instance();
+        hints.HintsButtonOnClick();
+        testing::Tap(game, "FreeHintButton");
+        testing::Tap(game, "FreeHintButton");
+        EXPECT_TRUE(hints.IsFreeHintRunning()) << test.name;
+        ASSERT_TRUE(game.RunUntil([&] { return game.runtime->FindByName("AdClose") && game.Shown("AdClose"); })) << test.name;
+        const auto& lines = game.runtime->Log().Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "[BrimozaAds] OnRewardAdOpeningEvent event received"), 1)
+            << test.name << ": two taps, one advert";
+        if (test.watch)
+            testing::RunSeconds(*game.runtime, 1.2);
+        game.Named("AdClose").Get<Button>()->Tap();
+        ASSERT_TRUE(game.RunUntil([&] { return !hints.IsFreeHintRunning(); })) << test.name;
+        EXPECT_EQ(hints.Hints(), test.hints) << test.name;
+        EXPECT_EQ(StoredHints(*game.runtime), test.hints) << test.name;
+        EXPECT_EQ(game.Named("HintsCount").Get<Label>()->text, std::to_string(test.hints)) << test.name;
+        EXPECT_EQ(AdsManager::Instance()->ProcessStatus, AdProcessStatus::finished) << test.name;
+    }
+}
+
+TEST(HintsTest, AFreeHintWithoutAnAdvertSaysSo)
+{
+    struct Case {
+        const char* ads;
+        const char* message;
+    };
+    const Case cases[] = {
+        { R"({"privacyDialog": false, "fill": 0})", "No video is available right now. Please try again later." },
+        { R"({"privacyDialog": false, "initSucceeds": false})", "No video is available right now. Please try again later." },
+    };
+    for (const Case& test : cases) {
+        GameWorld game(test.ads);
+        testing::MenuWith(game, { 0 });
+        HintsPanel& hints = *HintsPanel::Instance();
+        hints.GetFreeHint();
+        EXPECT_EQ(InformationPanel::Instance()->InformationText(), test.message) << test.ads;
+        EXPECT_EQ(hints.Hints(), 3);
+        EXPECT_FALSE(hints.IsFreeHintRunning());
+    }
+}
+
+TEST(HintsTest, AnAdvertThatFailsToShowSaysSomethingWentWrong)
+{
+    GameWorld game;
+    testing::MenuWith(game, { 0 });
+    ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance()->IsRewardedAdLoaded(); }));
+    HintsPanel& hints = *HintsPanel::Instance();
+    hints.GetFreeHint();
+    // What the advert flow reports when the advert it was asked to show does not open.
+    AdsManager::Instance()->ProcessStatus = AdProcessStatus::error;
+    ASSERT_TRUE(game.RunUntil([&] { return !hints.IsFreeHintRunning(); }));
+    EXPECT_EQ(InformationPanel::Instance()->InformationText(), "Something went wrong. Please try again.");
+    EXPECT_EQ(hints.Hints(), 3);
+}
+
+}
+}
