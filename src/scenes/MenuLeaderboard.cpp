@@ -13,8 +13,8 @@ struct Column {
     EnglishText heading;
 };
 // Rank, name, levels completed, time, across the window.
-constexpr Column Columns[] = { { -185, 70, EnglishText::Rank }, { -80, 130, EnglishText::Name }, { 30, 90, EnglishText::Level },
-    { 150, 150, EnglishText::TimeTaken } };
+constexpr Column Columns[] = { { -188, 64, EnglishText::Rank }, { -100, 110, EnglishText::Name }, { 0, 86, EnglishText::Level },
+    { 128, 200, EnglishText::TimeTaken } };
 
 Entity& MakeRow(Runtime& runtime, Entity* parent)
 {

@@ -39,8 +39,8 @@ Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 
     Handle<MainMenu> self = HandleTo(menu);
     Handle<Entity> own = panel.GetHandle();
-    Button& language = ui::MakeButton(panel, "LanguageButton", { 0, -60, 360, 76 }, Raised);
-    menu.LanguageButtonText = HandleTo(ui::MakeLabel(language.Owner(), "LanguageButtonText", { 0, 0, 340, 76 }, "", 30));
+    Button& language = ui::MakeButton(panel, "LanguageButton", { 0, -60, 400, 76 }, Raised);
+    menu.LanguageButtonText = HandleTo(ui::MakeLabel(language.Owner(), "LanguageButtonText", { 0, 0, 380, 76 }, "", 30));
     language.WireFromScene([self, own] {
         if (MainMenu* live = self.Get())
             live->SwitchTo(live->LanguagePanel, own, -1);
@@ -48,14 +48,14 @@ Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 
     URLOpener& opener = panel.Add<URLOpener>();
     Handle<URLOpener> link = HandleTo(opener);
-    ui::MakeTextButton(panel, "PrivacyButton", { 0, 40, 360, 76 }, Raised, EnglishText::PrivacyPolicy, 30).WireFromScene([link] {
+    ui::MakeTextButton(panel, "PrivacyButton", { 0, 40, 400, 76 }, Raised, EnglishText::PrivacyPolicy, 30).WireFromScene([link] {
         if (URLOpener* live = link.Get())
             live->OpenURL(GameSettings::Get().privacyPolicyUrl);
     });
-    ui::MakeTextButton(panel, "AboutButton", { 0, 140, 360, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
-    ui::MakeTextButton(panel, "ConnectButton", { 0, 240, 360, 76 }, Raised, EnglishText::Connect, 30)
+    ui::MakeTextButton(panel, "AboutButton", { 0, 140, 400, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
+    ui::MakeTextButton(panel, "ConnectButton", { 0, 240, 400, 76 }, Raised, EnglishText::Connect, 30)
         .WireFromScene(Call(menu, &MainMenu::ComingSoon));
-    ui::MakeTextButton(panel, "SignOutButton", { 0, 340, 360, 76 }, palette::Night, EnglishText::SignOut, 30)
+    ui::MakeTextButton(panel, "SignOutButton", { 0, 340, 400, 76 }, palette::Night, EnglishText::SignOut, 30)
         .WireFromScene(Call(menu, &MainMenu::SignOutConfirmation));
     return panel;
 }

@@ -1,0 +1,91 @@
+// Every label of the menu's panels and of the kept-alive layer over every scene (messages, hints,
+// question, loading), filled with the longest texts it is given, fits its box in both languages: no
+// clipped line, no word wider than its label.
+#include "core/ui/Label.h"
+#include "i18n/LanguageManager.h"
+#include "i18n/LanguageText.h"
+#include "menu/LeaderboardPanel.h"
+#include "menu/MenuWorld.h"
+#include "support/TextFit.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace brimoza {
+namespace {
+
+using testing::GameWorld;
+
+std::string Text(EnglishText key) { return LanguageManager::Instance()->GetText(key); }
+
+// The longest run the clock can show in a speed run of a few hours.
+constexpr const char* LongestTime = "1 : 59 : 59 : 999";
+
+// What code writes into labels, beyond the text of their own key.
+std::map<std::string, std::vector<std::string>> CodeFilledTexts()
+{
+    std::vector<std::string> messages { "Coming Soon", Text(EnglishText::UnlockWith) + " 144 Stars" };
+    for (EnglishText key : { EnglishText::AboutSpeedRun, EnglishText::VideoNotAvailable, EnglishText::SomethingWentWrong,
+             EnglishText::LevelFailedTutorial, EnglishText::LevelPassedTutorial })
+        messages.push_back(Text(key));
+    return {
+        { "InformationText", messages },
+        { "ItemNameText", { "Light Ball", "Cricket Ball", "Tennis Ball", "Meteorite", "Happy Face", "Angry Face" } },
+        { "TotalStars", { "192" } },
+        { "HintsCount", { "99" } },
+        { "LevelPageText", { "4 / 4" } },
+        { "LanguageButtonText", { "English", "русский язык" } },
+        { "ConfirmationText", { "Are you sure you want to Sign Out?" } },
+        { "LeaderboardInfo", { Text(EnglishText::LeaderboardInfoText), Text(EnglishText::WorldComingSoon), "World Leaderboard Coming Soon" } },
+        { "RowTime", { LongestTime } },
+        { "RowLevel", { "64" } },
+        { "RowRank", { "10" } },
+    };
+}
+
+std::vector<std::string> Overflows(Runtime& runtime, testing::TextFit& fit)
+{
+    auto filled = CodeFilledTexts();
+    std::vector<std::string> problems;
+    for (const auto& entity : runtime.Entities()) {
+        Label* label = entity->Get<Label>();
+        if (!label || entity->IsDestroyed())
+            continue;
+        if (LanguageText* binder = entity->Get<LanguageText>())
+            binder->SetText();
+        auto code = filled.find(entity->name);
+        std::vector<std::string> texts = code != filled.end() ? code->second : std::vector<std::string> { label->text };
+        for (const std::string& text : texts) {
+            if (text.empty())
+                continue;
+            if (auto problem = fit.Problem(text, label->fontSize, label->bold, label->width, label->height))
+                problems.push_back(entity->name + " \"" + text + "\": " + *problem);
+        }
+    }
+    return problems;
+}
+
+class TextFitTest : public ::testing::TestWithParam<Language> { };
+
+TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBox)
+{
+    GameWorld game;
+    std::vector<OfflineScore> scores(10, OfflineScore("Guest", 64, 7199.999f));
+    testing::SeedRecords(game.folder.Path(), { 3, 3, 0 }, scores);
+    {
+        Runtime seed(testing::ConfigFor(game.folder.Path()));
+        seed.Store().SetInt(LanguageManager::LANGUAGE, static_cast<int>(GetParam()));
+    }
+    Runtime& runtime = game.Boot();
+    LeaderboardPanel::Instance()->Open();
+    testing::TextFit fit(runtime.AssetPath("fonts/DejaVuSans.ttf"));
+    std::vector<std::string> menu = Overflows(runtime, fit);
+    EXPECT_TRUE(menu.empty()) << ::testing::PrintToString(menu);
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(Language::English, Language::Russian),
+    [](const auto& info) { return std::string(LanguageNames[static_cast<int>(info.param)]); });
+
+}
+}
