@@ -82,7 +82,7 @@ Button& HintControl(Entity& window, const std::string& name, float y, Colour col
 void BuildHints(Entity& canvas)
 {
     Entity& menuAnchor = ui::MakeGroup(canvas, "HintsButtonMainMenuAnchor", { 480, 64 });
-    Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { 400, 64 });
+    Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { 480, 64 });
     Button& button = ui::MakeIconButton(canvas, "HintsButton", { 480, 64, 88, 72 }, palette::Accent, "hint");
     button.Owner().tag = "ButtonTag";
     button.Owner().Hide();
