@@ -21,7 +21,14 @@ void LoadingPanel::Open()
         fill->fillAmount = 0;
 }
 
-void LoadingPanel::Close() { Fire("Close"); }
+// The new screen comes in under a plain cover: the loading title and bar go as it starts to uncover,
+// so they never show faintly through the screen's own titles.
+void LoadingPanel::Close()
+{
+    if (Entity* spinner = RotatingImage.Get())
+        spinner->Hide();
+    Fire("Close");
+}
 
 void LoadingPanel::OpenAndClose(Handle<Entity> OpenPanel, Handle<Entity> ClosePanel)
 {

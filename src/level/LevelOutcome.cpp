@@ -205,6 +205,8 @@ Routine LevelController::WaitAndShowPanel(Handle<Entity> Panel, float seconds, f
     if (LoadingPanel* overlay = LoadingPanel::Instance())
         overlay->OpenAndClose(Panel, {});
     co_await RealSeconds(0.5);
+    // Behind the cover the level's moment is over: the panel comes in alone, without the emoji.
+    Show(animatedEmojiObject, false);
     GameManager* game = GameManager::Instance();
     if (!(game && game->SpeedRun) || LevelFailed)
         DestroyLevelObjects(World());

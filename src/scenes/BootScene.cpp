@@ -39,7 +39,9 @@ void BuildSoundManager(Runtime& runtime)
     sound.ToggleWallSound = MakeSource(entity, "ToggleWall", "toggle", false, 0.7f);
 }
 
-// Covers the screen from the first frame; the first scene change fades it out over the menu.
+// Covers the screen from the first frame; the first scene change fades it out over the menu. The
+// title, spinner and progress bar are what a scene load shows: a panel swap covers the screen with
+// the plain backing only, so that nothing of the overlay blends into the panel coming in.
 void BuildLoadingOverlay(Entity& canvas)
 {
     Image& cover = ui::MakeImage(canvas, "LoadingPanel", { 270, 480, ReferenceWidth, ReferenceHeight }, palette::Night);
@@ -47,24 +49,25 @@ void BuildLoadingOverlay(Entity& canvas)
     Animator& animator = overlay.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.4, .alpha = Clip::To(1) };
     animator.clips["Close"] = Clip { .duration = 0.4, .alpha = Clip::To(0) };
-    ui::MakeText(overlay, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
+    Entity& loading = ui::MakeGroup(overlay, "LoadingContent", {});
+    ui::MakeText(loading, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
 
-    Image& spinner = ui::MakeImage(overlay, "RotatingImage", { 0, 60, 96, 96 }, palette::Accent, "spinner");
+    Image& spinner = ui::MakeImage(loading, "RotatingImage", { 0, 60, 96, 96 }, palette::Accent, "spinner");
     spinner.catchesPointer = false;
     Animator& spin = spinner.Owner().Add<Animator>();
     spin.clips["Spin"] = Clip { .duration = 1.0, .loops = true, .rotation = Clip::Between(0, -360) };
     spin.startClip = "Spin";
 
-    Image& track = ui::MakeImage(overlay, "LoadingTrack", { 0, 180, 300, 10 }, palette::Panel, "bar");
+    Image& track = ui::MakeImage(loading, "LoadingTrack", { 0, 180, 300, 10 }, palette::Panel, "bar");
     track.catchesPointer = false;
-    Image& fill = ui::MakeImage(overlay, "LoadingFill", { 0, 180, 300, 10 }, palette::Accent, "bar");
+    Image& fill = ui::MakeImage(loading, "LoadingFill", { 0, 180, 300, 10 }, palette::Accent, "bar");
     fill.catchesPointer = false;
     fill.fill = Image::Fill::Horizontal;
     fill.fillAmount = 0;
 
     LoadingPanel& panel = overlay.Add<LoadingPanel>();
     panel.animator = HandleTo(animator);
-    panel.RotatingImage = spinner.Owner().GetHandle();
+    panel.RotatingImage = loading.GetHandle();
     panel.loadingImageFilled = HandleTo(fill);
 }
 

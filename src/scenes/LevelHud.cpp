@@ -1,4 +1,6 @@
 #include "scenes/LevelHud.h"
+#include "core/render/SpriteLibrary.h"
+#include "core/ui/ColumnLayout.h"
 #include "flow/PlayAnimation.h"
 #include "i18n/LanguageText.h"
 #include "level/LevelController.h"
@@ -27,22 +29,41 @@ Button& Control(Button& button, LevelController& controller, Operation operation
     return button;
 }
 
-Entity& MakePanel(Entity& canvas, const std::string& name, float height)
+// Rows are laid out top to bottom by the panel's ColumnLayout each time it shows.
+Entity& MakePanel(Entity& canvas, const std::string& name)
 {
-    Entity& panel = ui::MakeImage(canvas, name, { 270, 480, 460, height }, palette::Panel, "panel").Owner();
+    Entity& panel = ui::MakeImage(canvas, name, { 270, 480, 460, 400 }, palette::Panel, "panel").Owner();
     panel.Hide();
     Animator& animator = ui::AddPanelAnimator(panel);
     PlayAnimation& play = panel.Add<PlayAnimation>();
     play.CanvasAnimator = HandleTo(animator);
     play.Trigger = "Open";
+    panel.Add<ColumnLayout>();
     return panel;
 }
 
-Label& MakeTitle(Entity& panel, const std::string& name, EnglishText key, float y)
+void AddRow(Entity& panel, Entity& row, float height) { panel.Get<ColumnLayout>()->rows.push_back({ row.GetHandle(), height }); }
+
+// A label whose text is its own size at most: a longer caption in one language gets smaller.
+Label& Fitted(Label& label)
 {
-    Label& title = ui::MakeText(panel, name, { 0, y, 420, 70 }, key, 40, palette::Accent);
+    label.shrinkToFit = true;
+    return label;
+}
+
+Label& MakeTitle(Entity& panel, const std::string& name, EnglishText key)
+{
+    Label& title = Fitted(ui::MakeText(panel, name, { 0, 0, 420, 64 }, key, 40, palette::Accent));
     title.bold = true;
+    AddRow(panel, title.Owner(), 64);
     return title;
+}
+
+Label& MakeLine(Entity& panel, const std::string& name, EnglishText key)
+{
+    Label& line = Fitted(ui::MakeText(panel, name, { 0, 0, 420, 48 }, key, 30));
+    AddRow(panel, line.Owner(), 48);
+    return line;
 }
 
 // A label the level controller fills: it must not fill itself again when its panel first shows.
@@ -52,13 +73,28 @@ Label& FilledByTheLevel(Label& label)
     return label;
 }
 
-// Restart and menu sit at the bottom of every panel.
-void AddLeaveButtons(Entity& panel, LevelController& controller, float y, Operation restart = &LevelController::RestartLevel)
+// A dark backing under a HUD text, so that it reads over any wall or gate that passes behind it.
+void AddBacking(Label& label, float width, float height)
 {
-    Control(ui::MakeIconButton(panel, panel.name + "Restart", { -80, y, 120, 96 }, palette::Night, "restart"), controller, restart);
-    Control(ui::MakeIconButton(panel, panel.name + "Menu", { 80, y, 120, 96 }, palette::Night, "back"), controller, &LevelController::Menu);
+    Image& backing = label.Owner().Add<Image>();
+    backing.width = width;
+    backing.height = height;
+    backing.colour = palette::Panel.WithAlpha(0.85f);
+    backing.sprite = SpriteNamed("panel");
+    backing.catchesPointer = false;
 }
 
+// Restart and menu sit side by side at the bottom of every panel.
+void AddLeaveButtons(Entity& panel, LevelController& controller, Operation restart = &LevelController::RestartLevel)
+{
+    Entity& row = ui::MakeGroup(panel, panel.name + "Buttons", {});
+    Control(ui::MakeIconButton(row, panel.name + "Restart", { -80, 0, 120, 96 }, palette::Night, "restart"), controller, restart);
+    Control(ui::MakeIconButton(row, panel.name + "Menu", { 80, 0, 120, 96 }, palette::Night, "back"), controller, &LevelController::Menu);
+    AddRow(panel, row, 96);
+}
+
+// Pause, restart, the level's title and the hints button (kept by the boot scene, at its level
+// anchor) share the top band; the title takes the room between restart and hints.
 void BuildTopBar(Entity& canvas, LevelController& controller)
 {
     controller.PauseButton = Control(ui::MakeIconButton(canvas, "PauseButton", { 56, 64, 80, 72 }, palette::Panel, "pause"), controller,
@@ -69,10 +105,12 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
         controller, &LevelController::RestartLevel)
                                    .Owner()
                                    .GetHandle();
-    Label& title = FilledByTheLevel(ui::MakeText(canvas, "LevelTitle", { 270, 64, 180, 60 }, EnglishText::Level, 32));
+    Label& title = Fitted(FilledByTheLevel(ui::MakeText(canvas, "LevelTitle", { 271, 64, 140, 56 }, EnglishText::Level, 32)));
     title.bold = true;
+    AddBacking(title, 156, 72);
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
-    Label& clock = ui::MakeLabel(canvas, "TimeText", { 270, 124, 260, 44 }, "0 : 0", 28, palette::Accent);
+    Label& clock = Fitted(ui::MakeLabel(canvas, "TimeText", { 271, 118, 200, 34 }, "0 : 0", 26, palette::Accent));
+    AddBacking(clock, 216, 38);
     clock.Owner().Hide();
     controller.TimeText = HandleTo(clock);
 }
@@ -80,7 +118,7 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
 // Three dim star places; the star trigger sends a gold star flying into each, one after another.
 Animator& BuildStars(Entity& panel)
 {
-    Entity& stars = ui::MakeGroup(panel, "Stars", { 0, -70 });
+    Entity& stars = ui::MakeGroup(panel, "Stars", {});
     Animator& row = stars.Add<Animator>();
     for (int i = 0; i < 3; ++i) {
         ui::Box place { -110.0f + i * 110, i == 1 ? -16.0f : 0, 96, 96 };
@@ -102,52 +140,53 @@ Animator& BuildStars(Entity& panel)
 
 void BuildCompletePanel(Entity& canvas, LevelController& controller)
 {
-    Entity& panel = MakePanel(canvas, "LevelCompletePanel", 520);
-    Label& title = FilledByTheLevel(MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level, -190));
+    Entity& panel = MakePanel(canvas, "LevelCompletePanel");
+    Label& title = FilledByTheLevel(MakeTitle(panel, "LevelCompleteTitle", EnglishText::Level));
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
-    controller.StarAnimator = HandleTo(BuildStars(panel));
-    controller.NextLevelButton = Control(ui::MakeIconButton(panel, "NextLevelButton", { 0, 70, 200, 110 }, palette::Action, "play"), controller,
-        &LevelController::PlayNextLevel)
-                                     .Owner()
-                                     .GetHandle();
-    AddLeaveButtons(panel, controller, 190);
+    Animator& stars = BuildStars(panel);
+    AddRow(panel, stars.Owner(), 112);
+    controller.StarAnimator = HandleTo(stars);
+    Button& next = Control(ui::MakeIconButton(panel, "NextLevelButton", { 0, 0, 200, 110 }, palette::Action, "play"), controller,
+        &LevelController::PlayNextLevel);
+    AddRow(panel, next.Owner(), 110);
+    controller.NextLevelButton = next.Owner().GetHandle();
+    AddLeaveButtons(panel, controller);
     controller.LevelCompletePanel = panel.GetHandle();
 }
 
 void BuildFailedPanel(Entity& canvas, LevelController& controller)
 {
-    Entity& panel = MakePanel(canvas, "LevelFailedPanel", 460);
-    MakeTitle(panel, "LevelFailedTitle", EnglishText::LevelFailed, -160);
-    controller.SkipLevelButton = Control(ui::MakeTextButton(panel, "SkipLevelButton", { 0, -20, 360, 96 }, palette::Calm,
-                                             EnglishText::SkipByVideo, 30),
-        controller, &LevelController::SkipLevel)
-                                     .Owner()
-                                     .GetHandle();
-    AddLeaveButtons(panel, controller, 140);
+    Entity& panel = MakePanel(canvas, "LevelFailedPanel");
+    MakeTitle(panel, "LevelFailedTitle", EnglishText::LevelFailed);
+    Button& skip = Control(ui::MakeTextButton(panel, "SkipLevelButton", { 0, 0, 360, 96 }, palette::Calm, EnglishText::SkipByVideo, 30),
+        controller, &LevelController::SkipLevel);
+    Fitted(*skip.Owner().GetInChildren<Label>());
+    AddRow(panel, skip.Owner(), 96);
+    controller.SkipLevelButton = skip.Owner().GetHandle();
+    AddLeaveButtons(panel, controller);
     controller.LevelFailedPanel = panel.GetHandle();
 }
 
 void BuildPausedPanel(Entity& canvas, LevelController& controller)
 {
-    Entity& panel = MakePanel(canvas, "LevelPausedPanel", 440);
-    MakeTitle(panel, "LevelPausedTitle", EnglishText::GamePaused, -150);
-    controller.ResumeButton = Control(ui::MakeIconButton(panel, "ResumeButton", { 0, -10, 200, 110 }, palette::Action, "play"), controller,
-        &LevelController::ResumeLevel)
-                                  .Owner()
-                                  .GetHandle();
-    AddLeaveButtons(panel, controller, 130);
+    Entity& panel = MakePanel(canvas, "LevelPausedPanel");
+    MakeTitle(panel, "LevelPausedTitle", EnglishText::GamePaused);
+    Button& resume = Control(ui::MakeIconButton(panel, "ResumeButton", { 0, 0, 200, 110 }, palette::Action, "play"), controller,
+        &LevelController::ResumeLevel);
+    AddRow(panel, resume.Owner(), 110);
+    controller.ResumeButton = resume.Owner().GetHandle();
+    AddLeaveButtons(panel, controller);
     controller.LevelPausedPanel = panel.GetHandle();
 }
 
 void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
 {
-    Entity& panel = MakePanel(canvas, "SpeedRunCompletePanel", 480);
-    controller.SpeedRunPanelTitle = HandleTo(FilledByTheLevel(MakeTitle(panel, "SpeedRunPanelTitle", EnglishText::SpeedRun, -170)));
-    controller.SpeedRunTimeText = HandleTo(FilledByTheLevel(ui::MakeText(panel, "SpeedRunTimeText", { 0, -60, 420, 56 }, EnglishText::TimeTaken, 30)));
-    controller.SpeedRunLevelCompletedText = HandleTo(
-        FilledByTheLevel(ui::MakeText(panel, "SpeedRunLevelCompletedText", { 0, 10, 420, 56 }, EnglishText::LevelsCompleted, 30)));
+    Entity& panel = MakePanel(canvas, "SpeedRunCompletePanel");
+    controller.SpeedRunPanelTitle = HandleTo(FilledByTheLevel(MakeTitle(panel, "SpeedRunPanelTitle", EnglishText::SpeedRun)));
+    controller.SpeedRunTimeText = HandleTo(FilledByTheLevel(MakeLine(panel, "SpeedRunTimeText", EnglishText::TimeTaken)));
+    controller.SpeedRunLevelCompletedText = HandleTo(FilledByTheLevel(MakeLine(panel, "SpeedRunLevelCompletedText", EnglishText::LevelsCompleted)));
     // The run is over when this panel shows; its restart starts a new one.
-    AddLeaveButtons(panel, controller, 150, &LevelController::PlaySpeedRunAgain);
+    AddLeaveButtons(panel, controller, &LevelController::PlaySpeedRunAgain);
     controller.SpeedRunCompletePanel = panel.GetHandle();
 }
 }

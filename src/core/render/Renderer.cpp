@@ -168,6 +168,7 @@ Renderer::Item& Renderer::NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2
     item.fontSize = 0;
     item.align = Label::Align::Centre;
     item.bold = false;
+    item.shrinkToFit = false;
     return item;
 }
 
@@ -192,8 +193,9 @@ void Renderer::Collect(Runtime& runtime)
 {
     m_itemCount = 0;
     CollectWorld(runtime);
+    // An object's images go under its labels: an image on a label's own object is its backing.
     ForEachInDrawOrder(runtime, [&](Entity& entity) {
-        for (const auto& component : entity.Components()) {
+        for (const auto& component : entity.Components())
             if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 Colour tint = Tint(*image);
                 if (tint.a < InvisibleAlpha)
@@ -202,7 +204,9 @@ void Renderer::Collect(Runtime& runtime)
                 item.sprite = image->sprite;
                 item.fill = image->fill;
                 item.fillAmount = image->fillAmount;
-            } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+            }
+        for (const auto& component : entity.Components())
+            if (const auto* label = dynamic_cast<const Label*>(component.get())) {
                 float alpha = label->EffectiveAlpha();
                 if (label->text.empty() || alpha < InvisibleAlpha)
                     continue;
@@ -212,8 +216,8 @@ void Renderer::Collect(Runtime& runtime)
                 item.fontSize = label->fontSize;
                 item.align = label->align;
                 item.bold = label->bold;
+                item.shrinkToFit = label->shrinkToFit;
             }
-        }
     });
     m_items.resize(m_itemCount);
 }
@@ -280,6 +284,7 @@ void Renderer::DrawLabel(const Item& item, const Letterbox& letterbox)
     TextCache::Look look { .text = item.text,
         .pointSize = std::max(1, static_cast<int>(std::lround(item.fontSize * letterbox.scale))),
         .wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * letterbox.scale))),
+        .fitHeight = item.shrinkToFit ? std::max(1, static_cast<int>(std::lround(item.size.y * letterbox.scale))) : 0,
         .align = item.align,
         .bold = item.bold,
         .red = colour.r,

@@ -60,6 +60,7 @@ private:
         int fontSize { 0 };
         Label::Align align { Label::Align::Centre };
         bool bold { false };
+        bool shrinkToFit { false };
         bool operator==(const Item&) const = default;
     };
 

@@ -64,15 +64,33 @@ TTF_Font* TextCache::Font(int pointSize, bool bold)
     return font.get();
 }
 
+SurfacePtr TextCache::Render(const Look& look, int pointSize)
+{
+    TTF_Font* font = Font(pointSize, look.bold);
+    if (!font)
+        return nullptr;
+    TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
+    SDL_Color colour { look.red, look.green, look.blue, 255 };
+    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, look.text.c_str(), colour, static_cast<Uint32>(look.wrapWidth)));
+}
+
 TextCache::Entry TextCache::Rasterise(const Look& look)
 {
     Entry entry { .look = look };
-    TTF_Font* font = look.text.empty() ? nullptr : Font(look.pointSize, look.bold);
-    if (!font)
+    if (look.text.empty())
         return entry;
-    TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
-    SDL_Color colour { look.red, look.green, look.blue, 255 };
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, look.text.c_str(), colour, static_cast<Uint32>(look.wrapWidth)));
+    SurfacePtr surface = Render(look, look.pointSize);
+    // A few steps down in size are enough for any caption; each is paid once, when the text changes.
+    constexpr int SmallestSize = 6;
+    for (int size = look.pointSize; surface && look.fitHeight > 0 && size > SmallestSize;) {
+        bool fits = surface->h <= look.fitHeight && (look.wrapWidth == 0 || surface->w <= look.wrapWidth);
+        if (fits)
+            break;
+        size = std::max(SmallestSize, size * 9 / 10);
+        surface = Render(look, size);
+    }
+    if (m_fontBroken && !surface)
+        return entry;
     if (surface)
         entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
     if (!entry.texture) {

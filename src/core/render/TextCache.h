@@ -19,6 +19,9 @@ public:
         std::string text;
         int pointSize { 0 };   // output pixels
         int wrapWidth { 0 };   // output pixels; 0 breaks lines only at line breaks
+        // Output pixels; when set, the text is made smaller until it is no taller than this and no
+        // wider than the wrap width.
+        int fitHeight { 0 };
         Label::Align align { Label::Align::Centre };
         bool bold { false };
         // The colour is rasterised in: tinting a texture while drawing is several times slower in the
@@ -51,6 +54,7 @@ private:
     };
 
     TTF_Font* Font(int pointSize, bool bold);
+    SurfacePtr Render(const Look& look, int pointSize);
     void Report(const std::string& message);
     Entry Rasterise(const Look& look);
 
