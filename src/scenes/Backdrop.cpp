@@ -20,7 +20,7 @@ Gradient Motes(Colour colour)
     return { { { 0, colour.WithAlpha(0) }, { 0.3f, colour.WithAlpha(0.35f) }, { 1, colour.WithAlpha(0) } } };
 }
 
-ParticleEffect& AddDrift(Entity& backdrop)
+ParticleEffect& AddDrift(Entity& backdrop, Sky sky)
 {
     ParticleEffect& drift = backdrop.Add<ParticleEffect>();
     drift.loops = true;
@@ -38,12 +38,12 @@ ParticleEffect& AddDrift(Entity& backdrop)
     drift.order = BackdropOrder + 1;
     drift.sprite = art::Spark();
     drift.SetGradient(Motes(palette::Muted));
-    drift.playWhenShown = true;
+    drift.playWhenShown = sky == Sky::Drifting;
     return drift;
 }
 }
 
-Entity& BuildSkyCamera(Runtime& runtime)
+Entity& BuildSkyCamera(Runtime& runtime, Sky sky)
 {
     Entity& camera = runtime.Create("MainCamera");
     camera.Add<Camera>().halfHeight = CameraHalfHeight;
@@ -54,7 +54,7 @@ Entity& BuildSkyCamera(Runtime& runtime)
     picture.order = BackdropOrder;
     Background& background = backdrop.Add<Background>();
     background.BackgroundSprite = HandleTo(picture);
-    background.particleSystem = HandleTo(AddDrift(backdrop));
+    background.particleSystem = HandleTo(AddDrift(backdrop, sky));
     background.Gradients = { Motes(palette::Muted), Motes(Colour::FromBytes(255, 206, 170)) };
     return camera;
 }

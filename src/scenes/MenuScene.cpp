@@ -141,7 +141,7 @@ Entity& BuildLanguagePanel(Entity& canvas)
 
 void BuildMenuScene(Runtime& runtime)
 {
-    BuildSkyCamera(runtime);
+    BuildSkyCamera(runtime, Sky::Still);
     Entity& canvas = ui::MakeCanvas(runtime, "MenuCanvas", 0);
     MainMenu& menu = runtime.Create("MainMenu").Add<MainMenu>();
     Entity& levels = menu::BuildLevelGrid(canvas, menu, runtime.SceneCount() - 3);

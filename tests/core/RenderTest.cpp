@@ -319,6 +319,25 @@ TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
     EXPECT_GT(rewritten.height, first.height) << "the longer text wraps onto more lines";
 }
 
+TEST(RenderText, TheTextsOfAPanelShownAgainAreNotRasterisedAgain)
+{
+    Runtime runtime(InMemoryConfig());
+    Entity& panel = MakeCanvas(runtime);
+    Place<Label>(panel, { 270, 400 }, { 300, 50 }, colours::White).text = "Сменить мяч";
+    Place<Label>(panel, { 270, 500 }, { 300, 50 }, colours::White).text = "Leaderboard";
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(software.get());
+
+    renderer.Draw(runtime);
+    EXPECT_EQ(renderer.TextsRasterised(), 2u);
+    panel.Hide();
+    renderer.Draw(runtime);
+    panel.Show();
+    renderer.Draw(runtime);
+    EXPECT_EQ(renderer.TextsRasterised(), 2u);
+}
+
 TEST(RenderFrame, UnchangedFrameIsNotDrawnAgain)
 {
     Runtime runtime(InMemoryConfig());

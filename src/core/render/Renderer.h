@@ -43,6 +43,8 @@ public:
     // Where an output pixel (a mouse or finger position) lies on the reference screen.
     Vec2 ToReference(Vec2 outputPixel) const;
     Letterbox CurrentLetterbox() const;
+    // How many label texts were rasterised so far (a still screen and a panel shown again make none).
+    std::size_t TextsRasterised() const { return m_text ? m_text->Rasterised() : 0; }
 
 private:
     // What one widget puts on the screen, in reference pixels: its size before its object's scale.

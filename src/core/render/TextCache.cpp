@@ -77,6 +77,7 @@ SurfacePtr TextCache::Render(const Look& look, int pointSize)
 TextCache::Entry TextCache::Rasterise(const Look& look)
 {
     Entry entry { .look = look };
+    ++m_rasterised;
     if (look.text.empty())
         return entry;
     SurfacePtr surface = Render(look, look.pointSize);
@@ -115,7 +116,8 @@ TextCache::Text TextCache::Find(const void* owner, const Look& look)
 
 void TextCache::ForgetUnused()
 {
-    std::erase_if(m_entries, [](const auto& entry) { return !entry.second.used; });
+    if (m_entries.size() > KeptTextures)
+        std::erase_if(m_entries, [](const auto& entry) { return !entry.second.used; });
     for (auto& [owner, entry] : m_entries)
         entry.used = false;
 }

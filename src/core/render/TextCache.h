@@ -1,7 +1,8 @@
 #pragma once
 // Label text, rasterised once into a texture per label and drawn from it every frame. A label's
 // texture is made again only when its text, size, style, colour or wrap width changes; fades are
-// applied when drawing. An idle screen rasterises no text at all.
+// applied when drawing. An idle screen rasterises no text at all, and the texts of a hidden panel
+// are kept for when it shows again, up to a few hundred unused ones.
 #include "core/render/SdlHandles.h"
 #include "core/ui/Label.h"
 #include <filesystem>
@@ -42,8 +43,13 @@ public:
 
     // The text of `owner` (a label) as it looks now; no texture when the font cannot be had.
     Text Find(const void* owner, const Look& look);
-    // Frees the textures of owners that were not looked up since the last call.
+    // Ends a frame: when more textures are kept than the cap, frees those of owners that were not
+    // looked up since the last call.
     void ForgetUnused();
+    // How many texts were rasterised so far.
+    std::size_t Rasterised() const { return m_rasterised; }
+
+    static constexpr std::size_t KeptTextures = 384;
 
 private:
     struct Entry {
@@ -65,6 +71,7 @@ private:
     bool m_fontBroken { false };
     std::map<std::pair<int, bool>, FontPtr> m_fonts;
     std::map<const void*, Entry> m_entries;
+    std::size_t m_rasterised { 0 };
 };
 
 }
