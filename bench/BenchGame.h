@@ -46,9 +46,9 @@ inline void RunUntil(Runtime& runtime, const std::function<bool()>& done)
         runtime.RunFrame(Frame);
 }
 
-inline void BootToMenu(Runtime& runtime)
+inline void BootToMenu(Runtime& runtime, Effects effects = Effects::On)
 {
-    StartGame(runtime);
+    StartGame(runtime, effects);
     RunUntil(runtime, [&] { return MenuRunning(runtime); });
 }
 
@@ -60,11 +60,11 @@ inline void LoadLevel(Runtime& runtime, int number)
 }
 
 // A player who has passed the tutorial and bought the game, so no advert comes between.
-inline void StartLevel(Runtime& runtime, int number)
+inline void StartLevel(Runtime& runtime, int number, Effects effects = Effects::On)
 {
     runtime.Store().SetInt(GameManager::ISTUTORIAL, 2);
     DataSaver::PlayerData().AdRemoved(true);
-    BootToMenu(runtime);
+    BootToMenu(runtime, effects);
     LoadLevel(runtime, number);
 }
 

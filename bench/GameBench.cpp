@@ -88,13 +88,14 @@ void BM_BusiestLevelFrame(benchmark::State& state)
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Every frame of the ball's real flight along the busiest level's hint, from launch to outcome, over
-// and over: bounces, breaking walls, their bursts and the gate, as a player sees them.
+// and over: bounces, breaking walls, their bursts and the gate, as a player sees them; and the same
+// without the effects (effects:0), to show what they cost.
 void BM_BusiestLevelFlightFrame(benchmark::State& state)
 {
     Runtime runtime(Config(std::nullopt));
     int level = bench::BusiestLevel();
     float degrees = bench::HintDegrees(level);
-    StartLevel(runtime, level);
+    StartLevel(runtime, level, state.range(0) ? Effects::On : Effects::Off);
     AimAndRelease(runtime, degrees, 5);
     for (auto _ : state) {
         if (bench::LevelOver()) {
@@ -107,7 +108,7 @@ void BM_BusiestLevelFlightFrame(benchmark::State& state)
     }
     state.counters["level"] = level;
 }
-BENCHMARK(BM_BusiestLevelFlightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestLevelFlightFrame)->ArgName("effects")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // From the level's start to its outcome along the hint, in a game that has been running (its clips
 // made, its text table loaded): game time over wall time.

@@ -132,14 +132,14 @@ BENCHMARK(GameMenuPresentsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(
 
 // Frames of the busiest shipped level while the ball flies along its hint, drawn as the window draws
 // them, at the reference size and at a phone's full 1080x1920. Target: under 0.5 ms of CPU at
-// 1080x1920.
+// 1080x1920. Without the effects (effects:0) it shows what the trail and the bursts cost to draw.
 void LevelFlightFrame(benchmark::State& state)
 {
     int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
     Runtime runtime(bench::Config(std::nullopt));
     int level = bench::BusiestLevel();
     float degrees = bench::HintDegrees(level);
-    bench::StartLevel(runtime, level);
+    bench::StartLevel(runtime, level, state.range(1) ? Effects::On : Effects::Off);
     AimAndRelease(runtime, degrees, 5);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
@@ -162,7 +162,7 @@ void LevelFlightFrame(benchmark::State& state)
     state.counters["level"] = level;
     state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
-BENCHMARK(LevelFlightFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(LevelFlightFrame)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Args({ 1080, 0 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }
 }
