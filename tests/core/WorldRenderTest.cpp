@@ -558,6 +558,31 @@ TEST(WorldRenderScreenshot, ParticlesAreDrawnInTheirGradientColour)
     EXPECT_EQ(frame.At(camera.WorldToScreen({ -1, 1 }) + Vec2 { 23, 0 }), PixelOf(Blue));
 }
 
+// A shake moves the world's picture by whole world units of `shake`; the sky the camera carries,
+// what the camera sees and where a touch lands stay put.
+TEST(WorldRenderScreenshot, AShakeMovesThePictureButNotTheSkyNorTheView)
+{
+    Runtime runtime(InMemoryConfig());
+    Camera& camera = MakeCamera(runtime);
+    SpriteRenderer& sky = MakeSprite(runtime, { 0, 2 }, { 5.4f, 1 }, Blue);
+    sky.Owner().SetParent(&camera.Owner());
+    MakeSprite(runtime, { 0, -2 }, { 1, 1 });
+    runtime.RunFrame(testing::Frame);
+    WorldRect view = camera.View();
+    Vec2 touched = camera.ScreenToWorld({ 100, 100 });
+
+    camera.shake = { 0.6f, 0 };
+    Picture picture = DrawAt(runtime, 540, 960);
+    Vec2 block = camera.WorldToScreen({ 0, -2 });
+    EXPECT_EQ(picture.At(block + Vec2 { 60 + 45, 0 }), PixelOf(Red)) << "the world moved along with the shake";
+    EXPECT_EQ(picture.At(block + Vec2 { -45, 0 }), PixelOf(DefaultBackground));
+    Vec2 skyCentre = camera.WorldToScreen({ 0, 2 });
+    for (float x : { 5.0f, 535.0f })
+        EXPECT_EQ(picture.At({ x, skyCentre.y }), PixelOf(Blue)) << "the sky stayed, edge to edge";
+    EXPECT_EQ(camera.View().min.x, view.min.x);
+    EXPECT_EQ(camera.ScreenToWorld({ 100, 100 }).x, touched.x);
+}
+
 TEST(WorldRenderScreenshot, WithoutACameraTheWorldIsNotDrawn)
 {
     Runtime runtime(InMemoryConfig());

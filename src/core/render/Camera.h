@@ -27,8 +27,9 @@ public:
     // World units visible above and below the centre; the width follows the screen's 540:960 shape.
     // One that is not above 0 is reported once and the default is used instead.
     float halfHeight { DefaultHalfHeight };
-    // World units the picture is moved by (a screen shake). Only the drawing moves: what the camera
-    // sees, and so the view test and where a touch aims, stays where the camera stands.
+    // World units the picture is moved by (a screen shake), all but what the camera's own object
+    // carries (the sky behind). Only the drawing moves: what the camera sees, and so the view test
+    // and where a touch aims, stays where the camera stands.
     Vec2 shake {};
 
     float HalfWidth() const;

@@ -184,7 +184,8 @@ void Renderer::CollectWorld(const Runtime& runtime)
     for (const WorldSprite& sprite : m_world) {
         if (sprite.colour.a < InvisibleAlpha)
             continue;
-        Item& item = NextItem(camera->DrawnAt(sprite.centre), { 1, 1 }, sprite.rotation, sprite.size * pixels, sprite.colour);
+        Item& item = NextItem(sprite.onCamera ? camera->WorldToScreen(sprite.centre) : camera->DrawnAt(sprite.centre), { 1, 1 }, sprite.rotation,
+            sprite.size * pixels, sprite.colour);
         item.sprite = sprite.sprite;
     }
 }

@@ -32,6 +32,16 @@ bool SpriteRenderer::SeenBy(const Camera* camera) const
     return camera && visible && !owner.IsDestroyed() && owner.IsShown() && camera->Sees(Bounds());
 }
 
+namespace {
+bool CarriedByCamera(const Entity& entity)
+{
+    for (const Entity* step = &entity; step; step = step->Parent())
+        if (step->Get<Camera>())
+            return true;
+    return false;
+}
+}
+
 void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
 {
     out.clear();
@@ -42,7 +52,8 @@ void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
             if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get()); renderer && renderer->visible) {
                 Vec2 scale = entity->WorldScale() * renderer->pictureScale;
                 out.push_back({ renderer->sprite, renderer->colour, entity->WorldPosition().XY(),
-                    { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order });
+                    { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order,
+                    CarriedByCamera(*entity) });
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
                 effect->AppendSprites(out);
             } else if (const auto* trail = dynamic_cast<const Trail*>(component.get())) {

@@ -45,6 +45,8 @@ struct WorldSprite {
     Vec2 size;
     float rotation { 0 };   // degrees, counter-clockwise
     int order { 0 };
+    // Carried by the camera (the sky behind the level): it stays put when the picture shakes.
+    bool onCamera { false };
 };
 
 // Every shown sprite renderer, particle and trail of the runtime, in the order they are drawn. Fills `out`,
