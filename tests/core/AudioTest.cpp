@@ -209,7 +209,10 @@ TEST_F(AudioPlayback, AMissingDeviceIsReportedOnce)
         runtime.Audio();
         Source("toggle").Play();
     }
-    EXPECT_EQ(CountLines(runtime.Log(), "Audio: no sound device"), ExpectNoDevice() ? 1 : 0);
+    EXPECT_EQ(CountLines(runtime.Log(), "Audio: no audio device; playing silent"), ExpectNoDevice() ? 1 : 0);
+    // OpenAL's own error after a failed open ("Out of Memory", "Invalid Value") is not what happened.
+    for (const char* misleading : { "Out of Memory", "Invalid Value", "Invalid Device" })
+        EXPECT_EQ(CountLines(runtime.Log(), misleading), 0) << misleading;
 }
 
 int PlaybackTestCount()

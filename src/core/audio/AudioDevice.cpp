@@ -32,18 +32,20 @@ AudioDevice::AudioDevice(DebugLog& log, bool open)
         Open();
 }
 
+// OpenAL's error after a failed open names whatever its last output driver tripped over ("Out of
+// Memory" from ALSA on a machine without a sound card), which is not what happened: say that plainly.
 void AudioDevice::Open()
 {
     m_device = alcOpenDevice(nullptr);
     if (!m_device) {
-        m_log.Write("Audio: no sound device (OpenAL opened no output: " + AlcErrorText(nullptr) + ", " + DriverChoice()
-            + "); playing silently");
+        alcGetError(nullptr);
+        m_log.Write("Audio: no audio device; playing silent (OpenAL found no output to open, " + DriverChoice() + ")");
         return;
     }
     m_context = alcCreateContext(m_device, nullptr);
     if (m_context && alcMakeContextCurrent(m_context))
         return;
-    m_log.Write("Audio: no sound device (OpenAL could not start its output: " + AlcErrorText(m_device) + "); playing silently");
+    m_log.Write("Audio: no audio device; playing silent (OpenAL could not start its output: " + AlcErrorText(m_device) + ")");
     if (m_context)
         alcDestroyContext(m_context);
     m_context = nullptr;
