@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <AL/alext.h>
+
 #include <algorithm>
+#include <complex>
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +294,101 @@ TEST(AudioClips, ANameThatIsNoClipHasNoLengthAndNoSamples)
     EXPECT_FALSE(synth::ClipSeconds("sirens"));
     EXPECT_TRUE(synth::Render("sirens").empty());
     EXPECT_FALSE(synth::ClipSeconds(""));
+}
+
+// The share of a signal's energy that lies above `cutoff` Hz, from a Hann-windowed spectrum.
+double EnergyAbove(std::vector<float> signal, double rate, double cutoff)
+{
+    std::size_t size = 1;
+    while (size < signal.size())
+        size *= 2;
+    std::vector<std::complex<double>> bins(size);
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(signal.size()));
+        bins[i] = signal[i] * window;
+    }
+    for (std::size_t i = 1, j = 0; i < size; ++i) {
+        std::size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(bins[i], bins[j]);
+    }
+    for (std::size_t length = 2; length <= size; length *= 2) {
+        std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(length));
+        for (std::size_t start = 0; start < size; start += length) {
+            std::complex<double> turn = 1;
+            for (std::size_t k = 0; k < length / 2; ++k, turn *= step) {
+                std::complex<double> even = bins[start + k], odd = bins[start + k + length / 2] * turn;
+                bins[start + k] = even + odd;
+                bins[start + k + length / 2] = even - odd;
+            }
+        }
+    }
+    double total = 0, above = 0;
+    for (std::size_t k = 1; k < size / 2; ++k) {
+        double energy = std::norm(bins[k]);
+        total += energy;
+        if (static_cast<double>(k) * rate / static_cast<double>(size) > cutoff)
+            above += energy;
+    }
+    return total > 0 ? above / total : 0;
+}
+
+// A clip as a player hears it: played at `pitch` through OpenAL Soft's own mixer into memory, at
+// `rate` samples a second. None when this OpenAL cannot mix into memory.
+std::optional<std::vector<float>> Mixed(const std::string& clip, float pitch, int rate)
+{
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        return std::nullopt;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device || !render)
+        return std::nullopt;
+    const ALCint attributes[] = { ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0 };
+    ALCcontext* context = alcCreateContext(device, attributes);
+    ALCcontext* before = alcGetCurrentContext();
+    alcMakeContextCurrent(context);
+    std::vector<std::int16_t> samples = synth::Render(clip);
+    ALuint buffer = 0, source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * 2), synth::SampleRate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcePlay(source);
+    auto frames = static_cast<std::size_t>(static_cast<double>(samples.size()) / synth::SampleRate / pitch * rate);
+    std::vector<float> stereo(frames * 2);
+    render(device, stereo.data(), static_cast<ALCsizei>(frames));
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(before);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    std::vector<float> left(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        left[i] = stereo[2 * i];
+    return left;
+}
+
+// The clips hold nothing above 12 kHz; what the mixer makes of them on a 48 kHz output must not
+// either: no faint whistle near 20 kHz.
+TEST(AudioClips, NoClipSoundsAboveItsBandThroughTheMixer)
+{
+    struct Case {
+        const char* clip;
+        float pitch;
+    };
+    for (const Case& test : { Case { "music", 1 }, Case { "collect", 1 }, Case { "wall", 1 }, Case { "wall", 0.5f }, Case { "death", 1 },
+             Case { "toggle", 1 } }) {
+        SCOPED_TRACE(std::string(test.clip) + " at pitch " + std::to_string(test.pitch));
+        std::optional<std::vector<float>> heard = Mixed(test.clip, test.pitch, 48000);
+        if (!heard)
+            GTEST_SKIP() << "this OpenAL cannot mix into memory";
+        EXPECT_LT(EnergyAbove(*heard, 48000, 15000), 1e-5);
+    }
 }
 
 }

@@ -10,8 +10,9 @@ namespace brimoza::synth {
 
 namespace {
 
-// Overtones above this would fold back as harsh aliases.
-constexpr double HighestPartial = 0.45 * SampleRate;
+// Every clip is band-limited to this: overtones above it would add nothing but hiss, and would come
+// close enough to the rate of a low-rate output to fold back as whistles.
+constexpr double HighestPartial = 10000;
 
 struct Partial {
     double ratio { 1 };   // times the note's frequency

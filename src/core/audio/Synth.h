@@ -9,7 +9,9 @@
 
 namespace brimoza::synth {
 
-inline constexpr int SampleRate = 22050;
+// The rate of a common output: at pitch 1 a clip reaches the speaker without being resampled, and
+// wherever it is, the mixer's images of the clip's band lie far above hearing.
+inline constexpr int SampleRate = 44100;
 
 // Seconds a clip lasts at pitch 1; none for a name that is no clip.
 std::optional<double> ClipSeconds(std::string_view clip);
