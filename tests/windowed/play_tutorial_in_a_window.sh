@@ -39,10 +39,9 @@ readonly ScreenTimeout=90
 # Drifting motes and the bobbing hand differ between any two moments: a screen counts as reached
 # when at most this many of its 518,400 pixels differ by more than the fuzz.
 readonly ReachedPixels=6000 Fuzz=6%
-# The menu's faint motes (at most a fifth of full contrast) drift between any two moments; beyond
-# them the window's menu must be the headless one: no more than this many pixels differ at all, and
-# hardly any by more than the motes can.
-readonly SamePixels=2000 MoteFuzz=20% SameBeyondMotes=50
+# The menu holds still once it has opened: then the window's picture is the headless one, all but
+# this many pixels.
+readonly SamePixels=50
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brimoza-windowed.XXXXXX")
 keep=0
@@ -237,8 +236,5 @@ SCRIPT
 headless "$work/menu-data" menu.scenario
 start_game second
 wait_for_screen menu "$SamePixels" 0
-shows menu "$SameBeyondMotes" "$MoteFuzz" ||
-  fail "the window's menu differs from the headless one in $count pixels by more than $MoteFuzz (window-menu.png, menu.png)"
-say "beyond the drifting motes, $count pixels differ"
 quit_game
 say "passed"
