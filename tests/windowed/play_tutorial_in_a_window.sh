@@ -36,9 +36,10 @@ done
 readonly Width=540 Height=960
 # Waits are long enough for a loaded two-core machine; they end as soon as the screen is there.
 readonly ScreenTimeout=90
-# Drifting motes and the bobbing hand differ between any two moments: a screen counts as reached
-# when at most this many of its 518,400 pixels differ by more than the fuzz.
-readonly ReachedPixels=6000 Fuzz=6%
+# Drifting motes and the bobbing hand differ between any two moments (up to about 4,700 of the
+# 518,400 pixels), the screens this test goes through from each other by 88,000 or more: a screen
+# counts as reached when at most this many pixels differ by more than the fuzz.
+readonly ReachedPixels=10000 Fuzz=6%
 # The menu holds still once it has opened: then the window's picture is the headless one, all but
 # this many pixels.
 readonly SamePixels=50
