@@ -116,8 +116,11 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
 }
 
 // Three dim star places; the star trigger sends a gold star flying into each, one after another.
+// Where no star trigger comes (the last level), the stars fade in by themselves a second after the
+// panel opens: the trigger, due 0.4 s after the opening, takes over before that.
 Animator& BuildStars(Entity& panel)
 {
+    Animator& opening = *panel.Get<Animator>();
     Entity& stars = ui::MakeGroup(panel, "Stars", {});
     Animator& row = stars.Add<Animator>();
     for (int i = 0; i < 3; ++i) {
@@ -133,7 +136,9 @@ Animator& BuildStars(Entity& panel)
             .scale = Clip::Between(2.2f, 1),
             .offsetY = Clip::Between(-60, 0),
             .rotation = Clip::Between(-45, 0) };
+        flight.clips["Open"] = Clip { .duration = 0.4, .delay = 1, .alpha = Clip::Between(0, 1) };
         row.relays.push_back(HandleTo(flight));
+        opening.relays.push_back(HandleTo(flight));
     }
     return row;
 }

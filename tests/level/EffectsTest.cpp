@@ -150,5 +150,19 @@ TEST(EffectsTest, TheStarsOfTheWinPanelFlyInOneByOneOnTheStarTrigger)
     EXPECT_EQ(seen, (std::vector<std::string> { "...", "*..", "**.", "***" }));
 }
 
+TEST(EffectsTest, OnTheLastLevelWithNoStarTriggerTheStarsStillShow)
+{
+    LevelWorld game({ LevelWith(""), LevelWith("") });
+    game.Boot();
+    DataSaver::PlayerData().AddLevel(Level(2));
+    LevelController& level = game.Play(2);
+    level.ShowLevelCompletePanel();
+    testing::RunSeconds(*game.runtime, 5);
+    EXPECT_TRUE(game.Shown("LevelCompletePanel"));
+    EXPECT_TRUE(game.Named("Stars").Get<Animator>()->FiredTriggers().empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(game.Named("Star" + std::to_string(i)).Get<Image>()->EffectiveAlpha(), 1) << "star " << i;
+}
+
 }
 }
