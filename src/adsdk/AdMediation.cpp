@@ -97,10 +97,20 @@ void AdMediation::ShowPrivacyDialog()
 {
     std::string address = m_settings.userAgreementUrl;
     Entity& dialog = BuildPrivacyDialog(World(), {
-        .openPolicy = [address] { OpenWebAddress(address); },
+        .openPolicy = [this, address] { OpenWebAddress(address, Clock(), [this, address] { SayNoBrowser(address); }); },
         .accept = [this] { AcceptPrivacy(); },
     });
     m_privacyDialog = dialog.GetHandle();
+}
+
+void AdMediation::SayNoBrowser(const std::string& address)
+{
+    Entity* dialog = m_privacyDialog.Get();
+    Entity* note = dialog ? dialog->FindChild("AdPrivacyNoBrowser") : nullptr;
+    if (!note)
+        return;
+    note->Get<Label>()->text = "No browser could be opened. The privacy policy is at " + address;
+    note->Show();
 }
 
 void AdMediation::AcceptPrivacy()

@@ -84,6 +84,7 @@ private:
 
     void ShowPrivacyDialog();
     void AcceptPrivacy();
+    void SayNoBrowser(const std::string& address);
     Routine StartUp();
     Routine LoadUntilFilled(Format format);
     bool FinishLoad(Format format);

@@ -101,6 +101,12 @@ Entity& BuildPrivacyDialog(Runtime& runtime, PrivacyDialogActions actions)
         "This app shows adverts. Our advertising partners may use data from your device to personalise them.", { 270, 400 },
         { .colour = palette::Muted });
     text.height = 150;
+    // Said when no browser could be started for the policy, with the address to type in elsewhere.
+    Label& noBrowser = AddLabel(runtime, root, "AdPrivacyNoBrowser", "", { 270, 500 }, { .fontSize = 18, .colour = palette::Accent });
+    noBrowser.width = 420;
+    noBrowser.height = 48;
+    noBrowser.shrinkToFit = true;
+    noBrowser.Owner().Hide();
     AddButton(runtime, root, "AdPrivacyPolicy", { 270, 560 }, { 300, 56 }, palette::AccentPale, "Privacy policy",
         { .colour = palette::Accent })
         .AddTapListener(std::move(actions.openPolicy));

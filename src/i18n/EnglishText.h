@@ -17,10 +17,10 @@ enum class EnglishText {
     LevelFailedTutorial, LevelPassedTutorial, WorldComingSoon, AboutSpeedRun, InterstitialAdsRemoved,
     AdsNotRemoved, LoginCancelled, DataSyncedSuccess, ConnectToInternet,
     // Keys added after the first table.
-    HowToAim,
+    HowToAim, NoBrowser,
 };
 
-inline constexpr int EnglishTextCount = 52;
+inline constexpr int EnglishTextCount = 53;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "CongratsYouCompletedAllLevels", "LevelFailed", "SkipByVideo", "SpeedRunCompleted", "VideoNotAvailable",
     "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
-    "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim",
+    "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -3,6 +3,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
 
+#include "support/FakeBrowser.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -55,10 +56,12 @@ protected:
     void WriteConfig(const nlohmann::json& config) { WriteConfig(config.dump()); }
 
     // A fresh runtime on the test's data folder, with every SDK event recorded as it reaches the game.
-    AdMediation& Start()
+    // Only a runtime that is not headless starts programs such as the browser.
+    AdMediation& Start(bool headless = true)
     {
         runtime.reset();
-        runtime = std::make_unique<Runtime>(RuntimeConfig { .dataDir = m_folder.Path(), .assetDir = BRIMOZA_ASSET_DIR });
+        runtime = std::make_unique<Runtime>(
+            RuntimeConfig { .dataDir = m_folder.Path(), .assetDir = BRIMOZA_ASSET_DIR, .echoLog = false, .headless = headless, .sound = false });
         AdMediation& sdk = AdMediation::Get();
         sdk.onInitialized = [this](bool success, const AdError& error) {
             events.push_back(std::string("initialized ") + (success ? "yes " : "no ") + error.ToString());
@@ -200,6 +203,22 @@ TEST_F(AdMediationTest, PrivacyDialogComesFirstAndOnlyOncePerInstall)
     Run(0.2);
     EXPECT_EQ(runtime->FindByName("AdPrivacyDialog"), nullptr);
     EXPECT_EQ(events, Events { "initialized yes none" });
+}
+
+TEST_F(AdMediationTest, APolicyLinkWithoutABrowserSaysSoWithTheAddress)
+{
+    testing::FakeBrowser desktop(3);
+    WriteConfig(QuickConfig({ { "privacyDialog", true } }));
+    AdMediation& sdk = Start(false);
+    sdk.Configure({ .privacyDialogEnabled = true, .userAgreementUrl = PolicyAddress });
+    sdk.Initialize();
+    Run(1.0);
+    Entity* note = runtime->FindByName("AdPrivacyNoBrowser");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->IsShown());
+    TapOnScreen("AdPrivacyPolicy");
+    ASSERT_TRUE(testing::RunUntilReally(*runtime, [&] { return note->IsShown(); }, 2));
+    EXPECT_EQ(note->Get<Label>()->text, std::string("No browser could be opened. The privacy policy is at ") + PolicyAddress);
 }
 
 TEST_F(AdMediationTest, PrivacyDialogShowsOnlyWhenBothTheGameAndTheConfigAskForIt)

@@ -17,6 +17,8 @@ struct GameWorld {
     std::optional<Runtime> runtime;
 
     std::filesystem::path assetDir { BRIMOZA_ASSET_DIR };
+    // Only a game that is not headless starts programs such as the browser.
+    bool headless { true };
     Effects effects { Effects::On };
 
     explicit GameWorld(const std::string& adsJson = QuietAds) { folder.Write("ads.json", adsJson); }
@@ -25,6 +27,7 @@ struct GameWorld {
     {
         RuntimeConfig config = ConfigFor(folder.Path());
         config.assetDir = assetDir;
+        config.headless = headless;
         runtime.emplace(config);
         StartGame(*runtime, effects);
         return *runtime;

@@ -1,10 +1,13 @@
 #include "core/platform/WebAddress.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 #include "core/Runtime.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -58,7 +61,8 @@ void Report(const std::string& line)
         std::cerr << line << '\n';
 }
 
-bool StartBrowser(const std::string& url)
+// The xdg-open process started for `url`; none when it could not start (that is logged).
+std::optional<pid_t> StartBrowser(const std::string& url)
 {
     std::string program = "xdg-open";
     std::string argument = url;
@@ -67,16 +71,13 @@ bool StartBrowser(const std::string& url)
     int failed = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
     if (failed != 0) {
         Report("Cannot open " + url + ": xdg-open did not start (" + std::strerror(failed) + ")");
-        return false;
+        return std::nullopt;
     }
-    // xdg-open hands the address to the browser and quits; reaping it off the game's thread keeps
-    // it from lingering as a zombie without ever blocking a frame.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    return true;
-}
+    return child;
 }
 
-bool OpenWebAddress(const std::string& url)
+// Whether the address may be opened; refusals are logged. Headless runs only log the address.
+bool MayOpen(const std::string& url)
 {
     if (!IsWebAddress(url)) {
         Report("Refused to open " + Printable(url) + ": only http and https addresses are opened");
@@ -84,9 +85,51 @@ bool OpenWebAddress(const std::string& url)
     }
     if (Runtime::Exists())
         World().Log().Write("Open web address: " + url);
-    if (Runtime::Exists() && World().Config().headless)
+    return true;
+}
+
+bool Headless() { return Runtime::Exists() && World().Config().headless; }
+
+// Polled once a frame, so that the game's thread learns how xdg-open ended without ever waiting.
+Routine WatchBrowser(pid_t child, std::string url, std::function<void()> noBrowser)
+{
+    int status = 0;
+    co_await Until([&] { return waitpid(child, &status, WNOHANG) != 0; });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        co_return;
+    Report("Cannot open " + url + ": xdg-open found no browser to open it");
+    noBrowser();
+}
+}
+
+bool OpenWebAddress(const std::string& url)
+{
+    if (!MayOpen(url))
+        return false;
+    if (Headless())
         return true;
-    return StartBrowser(url);
+    std::optional<pid_t> child = StartBrowser(url);
+    if (!child)
+        return false;
+    // xdg-open hands the address to the browser and quits; reaping it off the game's thread keeps
+    // it from lingering as a zombie without ever blocking a frame.
+    std::thread([pid = *child] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+bool OpenWebAddress(const std::string& url, Component& watcher, std::function<void()> noBrowser)
+{
+    if (!MayOpen(url))
+        return false;
+    if (Headless())
+        return true;
+    std::optional<pid_t> child = StartBrowser(url);
+    if (!child) {
+        noBrowser();
+        return false;
+    }
+    watcher.StartRoutine(WatchBrowser(*child, url, std::move(noBrowser)));
+    return true;
 }
 
 }
