@@ -288,6 +288,7 @@ void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 
     Entity& wordsPoint = MakeAt(runtime, "TutorialAimTextPoint", { 0, level.aim.y - 1.2f });
     Label& words = ui::MakeText(canvas, "TutorialAimText", { 0, 0, 500, 70 }, EnglishText::HowToAim, 26, palette::Accent);
+    words.shrinkToFit = true;
     words.Owner().Hide();
     words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
 
