@@ -73,9 +73,10 @@ void GateController::Invisible(bool state)
 
 void GateController::OnAreaEntered(Entity& other)
 {
-    if (other.tag != "Player" || TotalCollisions > 0)
-        return;
     LevelController* level = LevelController::Instance();
+    // A ball lost already (stopped by a killer, or off the screen) does not win on its way out.
+    if (other.tag != "Player" || TotalCollisions > 0 || (level && level->HasOutcome()))
+        return;
     GameManager* game = GameManager::Instance();
     if (game && game->SpeedRun && level)
         level->PauseTimer = true;

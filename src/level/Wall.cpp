@@ -13,6 +13,14 @@ namespace brimoza {
 
 namespace {
 bool IsBall(const Entity& other) { return other.tag == "Player"; }
+
+// A killer touched after the level was won (the ball on its way into the gate) or lost is no second
+// outcome: no sound, no stop, no failure.
+bool LevelIsOver()
+{
+    LevelController* level = LevelController::Instance();
+    return level && level->HasOutcome();
+}
 }
 
 void Wall::SetSpriteColour(Colour colour)
@@ -106,6 +114,8 @@ void Wall::Kill()
 
 void Wall::KillerHit()
 {
+    if (LevelIsOver())
+        return;
     if (BoxCollider* box = Collider())
         box->SetEnabled(false);
     if (SoundManager* sound = SoundManager::Instance())
@@ -147,7 +157,7 @@ void Wall::OnAreaEntered(Entity& other)
             sound->PlayToggleWallSound();
         return;
     }
-    if (!isKiller)
+    if (!isKiller || LevelIsOver())
         return;
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayDeathSound();

@@ -1,3 +1,4 @@
+#include "core/audio/AudioSource.h"
 #include "level/LevelController.h"
 #include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
@@ -204,8 +205,11 @@ TEST(LevelOutcomeTest, ABallThatTouchesAKillerOnItsWayIntoTheGateStillWins)
     game.Boot();
     game.Play(1);
     game.Launch(90);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Sent("Level_Win", 1); }, 3));
+    testing::RunSeconds(*game.runtime, 0.3);
+    EXPECT_TRUE(game.Named("Collect").Get<AudioSource>()->IsPlaying());
+    EXPECT_FALSE(game.Named("BallDeath").Get<AudioSource>()->IsPlaying()) << "no death sound after the win";
     testing::RunSeconds(*game.runtime, 5);
-    EXPECT_TRUE(game.Sent("Level_Win", 1));
     EXPECT_FALSE(game.Sent("Level_Fail", 1));
     EXPECT_TRUE(game.Shown("LevelCompletePanel"));
     EXPECT_FALSE(game.Shown("LevelFailedPanel"));
