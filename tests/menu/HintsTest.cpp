@@ -1,4 +1,5 @@
 #include "ads/AdsManager.h"
+#include "level/CircleSpawner.h"
 #include "level/LevelController.h"
 #include "menu/HintsPanel.h"
 #include "menu/InformationPanel.h"
@@ -38,6 +39,20 @@ TEST(HintsTest, OnTheMenuThePanelOpensWithoutItsUseButtonAndPausesNothing)
     EXPECT_EQ(game.runtime->clock.timeScale, 1);
     testing::Tap(game, "HintsPanelClose");
     EXPECT_FALSE(game.Shown("HintsPanelWindow"));
+}
+
+TEST(HintsTest, TappingTheHintsButtonInALevelLaunchesNoBall)
+{
+    LevelWorld game = HintedLevels();
+    game.Play(2);
+    Rect button = game.Named("HintsButton").Get<Button>()->ScreenRect();
+    game.runtime->pointer.Press({ button.left + button.width / 2, button.top + button.height / 2 });
+    testing::RunFrames(*game.runtime, 3);
+    EXPECT_TRUE(CircleSpawner::Instance()->reset) << "holding the hints button aimed";
+    game.runtime->pointer.Release();
+    testing::RunFrames(*game.runtime, 2);
+    EXPECT_FALSE(CircleSpawner::Instance()->isApplied) << "the tap launched the ball";
+    EXPECT_TRUE(game.Shown("HintsPanelWindow"));
 }
 
 TEST(HintsTest, UsingAHintSpendsOneAndReplaysTheLevelAlongItsPath)
