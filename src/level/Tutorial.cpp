@@ -63,9 +63,9 @@ void Tutorial::SetPhase(int Phase)
 }
 
 // Only the run that passes the tutorial closes it with its message: a player replaying level 1 goes
-// straight on with Next. The tutorial counts as passed the moment the level is: a player who moves on before the message
-// shows must not be sent through the tutorial again. The wait is in real time, so it runs on while
-// the completion panel has stopped the game.
+// straight on with Next. The tutorial counts as passed the moment the level is: a player who moves
+// on before the message shows must not be sent through the tutorial again. The wait is in real
+// time, so it runs on while the completion panel has stopped the game.
 Routine Tutorial::WaitAndShowPhase3()
 {
     if (GameManager* game = GameManager::Instance())
