@@ -81,27 +81,36 @@ TEST(LevelGridTest, ARecordPastTheBuildIsKeptButOpensNothing)
 
 TEST(LevelGridTest, PlayOpensTheGridAtThePageOfTheNewestLevel)
 {
-    LevelWorld game { std::initializer_list<std::string> {} };
-    testing::WriteLevels(game, 20);
-    testing::SeedRecords(game.folder.Path(), std::vector<int>(17, 3));
-    game.Boot();
-    MainMenu::Instance()->Play();
-    testing::RunSeconds(*game.runtime, 1);
-    EXPECT_TRUE(game.Shown("LevelSelectPanel"));
-    EXPECT_FALSE(game.Shown("MainPanel"));
-    EXPECT_TRUE(game.Shown("LevelButton17"));
-    EXPECT_FALSE(game.Shown("LevelButton16"));
-    EXPECT_EQ(game.Named("LevelPageText").Get<Label>()->text, "2 / 2");
-    EXPECT_TRUE(Interactable(game, "LevelPagePrevious"));
-    EXPECT_FALSE(Interactable(game, "LevelPageNext"));
-    EXPECT_FALSE(Interactable(game, "LevelButton21")) << "a page's places past the last level stay locked";
-    for (int level = 1; level <= 32; ++level) {
-        const Button& button = *game.Named("LevelButton" + std::to_string(level)).Get<Button>();
-        EXPECT_GE(std::min(button.width, button.height), 64) << "a finger's size";
+    struct Case {
+        int files;
+        int pages;
+    };
+    for (Case test : { Case { 20, 2 }, Case { 64, 4 } }) {
+        LevelWorld game { std::initializer_list<std::string> {} };
+        testing::WriteLevels(game, test.files);
+        testing::SeedRecords(game.folder.Path(), std::vector<int>(17, 3));
+        game.Boot();
+        MainMenu::Instance()->Play();
+        testing::RunSeconds(*game.runtime, 1);
+        std::string pages = std::to_string(test.pages);
+        EXPECT_TRUE(game.Shown("LevelSelectPanel")) << test.files;
+        EXPECT_FALSE(game.Shown("MainPanel")) << test.files;
+        EXPECT_TRUE(game.Shown("LevelButton17")) << test.files;
+        EXPECT_FALSE(game.Shown("LevelButton16")) << test.files;
+        EXPECT_EQ(game.Named("LevelPageText").Get<Label>()->text, "2 / " + pages);
+        EXPECT_TRUE(Interactable(game, "LevelPagePrevious")) << test.files;
+        EXPECT_EQ(Interactable(game, "LevelPageNext"), test.pages > 2) << test.files;
+        EXPECT_EQ(game.runtime->FindByName("LevelButton" + std::to_string(test.pages * 16 + 1)), nullptr) << test.files;
+        EXPECT_FALSE(Interactable(game, "LevelButton" + std::to_string(test.files == 20 ? 21 : 64))) << "locked past the newest level";
+        for (int level = 1; level <= test.pages * 16; ++level) {
+            const Button& button = *game.Named("LevelButton" + std::to_string(level)).Get<Button>();
+            EXPECT_GE(std::min(button.width, button.height), 64) << "a finger's size";
+        }
+        testing::Tap(game, "LevelPagePrevious");
+        EXPECT_TRUE(game.Shown("LevelButton1")) << test.files;
+        EXPECT_EQ(game.Named("LevelPageText").Get<Label>()->text, "1 / " + pages);
+        EXPECT_FALSE(Interactable(game, "LevelPagePrevious")) << test.files;
     }
-    testing::Tap(game, "LevelPagePrevious");
-    EXPECT_TRUE(game.Shown("LevelButton1"));
-    EXPECT_EQ(game.Named("LevelPageText").Get<Label>()->text, "1 / 2");
 }
 
 TEST(LevelGridTest, PlayWithOnlyTheFirstLevelGoesStraightIntoItAndShowsWhenItIsASpeedRun)
