@@ -130,39 +130,50 @@ void GameMenuPresentsPerSecond(benchmark::State& state)
 }
 BENCHMARK(GameMenuPresentsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Frames of the busiest shipped level while the ball flies along its hint, drawn as the window draws
-// them, at the reference size and at a phone's full 1080x1920. Target: under 0.5 ms of CPU at
-// 1080x1920. Without the effects (effects:0) it shows what the trail and the bursts cost to draw.
-void LevelFlightFrame(benchmark::State& state)
+// Frames of the busiest shipped level, drawn as the window draws them, at the reference size and at a
+// phone's full 1080x1920: waiting for the player (the motes drifting), and while the ball flies along
+// its hint. Target: under 0.5 ms of CPU for a flight frame at 1080x1920. Without the effects
+// (effects:0) it shows what the trail and the bursts cost to draw.
+void LevelFrameDrawn(benchmark::State& state, bool flying)
 {
     int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
     Runtime runtime(bench::Config(std::nullopt));
     int level = bench::BusiestLevel();
     float degrees = bench::HintDegrees(level);
     bench::StartLevel(runtime, level, state.range(1) ? Effects::On : Effects::Off);
-    AimAndRelease(runtime, degrees, 5);
+    for (int i = 0; i < 8 * 60; ++i)
+        runtime.RunFrame(bench::Frame);
+    if (flying)
+        AimAndRelease(runtime, degrees, 5);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
     int drawn = 0;
+    double changedPixels = 0;
     {
         Renderer renderer(software.get());
         renderer.Draw(runtime);
         for (auto _ : state) {
-            if (bench::LevelOver()) {
+            if (flying && bench::LevelOver()) {
                 state.PauseTiming();
                 bench::LoadLevel(runtime, level);
                 AimAndRelease(runtime, degrees, 5);
                 state.ResumeTiming();
             }
             runtime.RunFrame(bench::Frame);
-            drawn += renderer.Draw(runtime) ? 1 : 0;
+            if (renderer.Draw(runtime)) {
+                ++drawn;
+                for (const SDL_Rect& area : renderer.ChangedAreas())
+                    changedPixels += static_cast<double>(area.w) * area.h;
+            }
             SDL_RenderFlush(software.get());
         }
     }
     state.counters["level"] = level;
+    state.counters["changed_share"] = changedPixels / (static_cast<double>(width) * height * static_cast<double>(state.iterations()));
     state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
-BENCHMARK(LevelFlightFrame)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Args({ 1080, 0 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(LevelFrameDrawn, Waiting, false)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(LevelFrameDrawn, Flying, true)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Args({ 1080, 0 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }
 }

@@ -42,36 +42,55 @@ struct Placement {
     }
 };
 
-void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placement)
+bool Touches(const SDL_FRect& shape, const SDL_Rect& area)
+{
+    return shape.x <= area.x + area.w && shape.x + shape.w >= area.x && shape.y <= area.y + area.h && shape.y + shape.h >= area.y;
+}
+
+void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, const SDL_Rect& area)
 {
     for (const Box& box : mesh.boxes) {
         SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
         // Whole-pixel edges, so that boxes sharing an edge neither gap nor overlap.
         float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
         SDL_FRect rect { left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top };
-        SDL_RenderFillRectF(target, &rect);
+        if (Touches(rect, area))
+            SDL_RenderFillRectF(target, &rect);
     }
 }
 
-void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, SDL_Color colour, std::vector<SDL_Vertex>& vertices)
+// Only the triangles that reach into `area` are handed over: the software renderer's cost is mostly
+// per triangle, clipped away or not.
+void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, SDL_Color colour, const SDL_Rect& area,
+    std::vector<SDL_Vertex>& vertices)
 {
     if (colour.a == 0)
         return;
     // Opaque shapes skip blending, which the software renderer does at a real cost.
     SDL_SetRenderDrawBlendMode(target, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, colour.r, colour.g, colour.b, colour.a);
-    DrawBoxes(target, mesh, placement);
+    DrawBoxes(target, mesh, placement, area);
     // The software renderer merges two consecutive triangles that share an edge into a rectangle when
     // it thinks they make one, and misjudges the thin slivers of a convex outline. Every other triangle
-    // first, then the rest: neighbours in a strip or fan are then never consecutive.
-    vertices.clear();
+    // in one batch, then the rest in another: neighbours in a strip or fan are then never consecutive.
     std::size_t triangles = mesh.indices.size() / 3;
-    for (std::size_t parity : { 0u, 1u })
-        for (std::size_t triangle = parity; triangle < triangles; triangle += 2)
+    for (std::size_t parity : { 0u, 1u }) {
+        vertices.clear();
+        for (std::size_t triangle = parity; triangle < triangles; triangle += 2) {
+            SDL_FPoint corners[3];
             for (std::size_t corner = 0; corner < 3; ++corner)
-                vertices.push_back({ placement.Map(mesh.points[mesh.indices[triangle * 3 + corner]]), colour, {} });
-    if (!vertices.empty())
-        SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+                corners[corner] = placement.Map(mesh.points[mesh.indices[triangle * 3 + corner]]);
+            float left = std::min({ corners[0].x, corners[1].x, corners[2].x }), top = std::min({ corners[0].y, corners[1].y, corners[2].y });
+            SDL_FRect around { left, top, std::max({ corners[0].x, corners[1].x, corners[2].x }) - left,
+                std::max({ corners[0].y, corners[1].y, corners[2].y }) - top };
+            if (!Touches(around, area))
+                continue;
+            for (const SDL_FPoint& corner : corners)
+                vertices.push_back({ corner, colour, {} });
+        }
+        if (!vertices.empty())
+            SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    }
 }
 
 const std::vector<Shape>& PlainRectangle()
@@ -102,8 +121,9 @@ Colour Tint(const Image& image)
 }
 }
 
-Renderer::Renderer(SDL_Renderer* target)
+Renderer::Renderer(SDL_Renderer* target, Uint32 pixelFormat)
     : m_target(target)
+    , m_pixelFormat(pixelFormat)
 {
 }
 
@@ -126,21 +146,108 @@ bool Renderer::Draw(Runtime& runtime)
     Letterbox letterbox = CurrentLetterbox();
     Collect(runtime);
     bool covered = DropCoveredItems();
-    if (m_haveDrawn && letterbox == m_drawnLetterbox && background == m_drawnBackground && m_items == m_drawnItems)
+    bool whole = !m_haveDrawn || letterbox != m_drawnLetterbox || background != m_drawnBackground;
+    if (!whole && m_items == m_drawnItems)
         return false;
-    DrawBackground(letterbox, covered);
-    for (const Item& item : m_items) {
-        if (item.label)
-            DrawLabel(item, letterbox);
-        else
-            DrawImage(item, letterbox);
+    PlaceItems(letterbox);
+    SDL_Rect canvas = CanvasRect(letterbox);
+    m_changed.Clear();
+    if (whole) {
+        m_baseCount = 0;
+        m_steadyCount = 0;
+        DrawBars(canvas);
+        Repaint(canvas, covered, letterbox, 0);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(m_target, &width, &height);
+        m_changed.Add({ 0, 0, width, height });
+    } else {
+        m_changed.AddDifferences(m_drawnItems, m_drawnBounds, m_items, m_bounds);
+        m_changed.Settle(canvas);
+        std::size_t under = m_changed.Areas().empty() ? 0 : KeepBase(canvas, covered, letterbox);
+        for (const SDL_Rect& area : m_changed.Areas())
+            Repaint(area, covered, letterbox, under);
     }
     m_text->ForgetUnused();
     std::swap(m_items, m_drawnItems);
+    std::swap(m_bounds, m_drawnBounds);
     m_haveDrawn = true;
     m_drawnLetterbox = letterbox;
     m_drawnBackground = background;
-    return true;
+    return !m_changed.Areas().empty();
+}
+
+// Everything the area shows is drawn again from the background up, clipped to the area: what lies
+// outside it is left as the last frame drew it. The first `under` items come from the base layer.
+void Renderer::Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under)
+{
+    SDL_RenderSetClipRect(m_target, &area);
+    if (under > 0) {
+        SDL_RenderCopy(m_target, m_base.get(), &area, &area);
+    } else if (!covered) {
+        SDL_Color colour = ToSdl(background);
+        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
+        SDL_RenderFillRect(m_target, &area);
+    }
+    DrawItems(area, letterbox, under, m_items.size());
+}
+
+void Renderer::DrawItems(const SDL_Rect& area, const Letterbox& letterbox, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        if (!SDL_HasIntersection(&m_bounds[i], &area))
+            continue;
+        if (m_items[i].label)
+            DrawLabel(m_items[i], m_labels[i]);
+        else
+            DrawImage(m_items[i], letterbox, area);
+    }
+}
+
+// The items at the bottom of the frame that have stayed the same (a level's backdrop while its motes
+// drift over it) are drawn once into the base layer; a changed area then starts from a copy of it
+// rather than drawing them again. The layer is made again when they change, once they have held
+// still for a frame, so that a bottom that changes every frame is simply drawn.
+std::size_t Renderer::KeepBase(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox)
+{
+    if (m_baseCount > 0 && m_baseCount <= m_items.size() && std::equal(m_baseItems.begin(), m_baseItems.begin() + static_cast<std::ptrdiff_t>(m_baseCount), m_items.begin()))
+        return m_baseCount;
+    m_baseCount = 0;
+    std::size_t steady = 0;
+    while (steady < m_items.size() && steady < m_drawnItems.size() && m_items[steady] == m_drawnItems[steady])
+        ++steady;
+    bool held = steady > 0 && steady == m_steadyCount;
+    m_steadyCount = steady;
+    if (!held || !MakeBaseTexture())
+        return 0;
+    SDL_SetRenderTarget(m_target, m_base.get());
+    SDL_RenderSetClipRect(m_target, &canvas);
+    if (!covered) {
+        SDL_Color colour = ToSdl(background);
+        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
+        SDL_RenderFillRect(m_target, &canvas);
+    }
+    DrawItems(canvas, letterbox, 0, steady);
+    SDL_SetRenderTarget(m_target, nullptr);
+    m_baseItems.assign(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(steady));
+    m_baseCount = steady;
+    return steady;
+}
+
+// The same size and pixel format as the output, so that a copy from it is exactly what drawing
+// there would have made.
+bool Renderer::MakeBaseTexture()
+{
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_target, &width, &height);
+    int haveWidth = 0, haveHeight = 0;
+    if (m_base && SDL_QueryTexture(m_base.get(), nullptr, nullptr, &haveWidth, &haveHeight) == 0 && haveWidth == width && haveHeight == height)
+        return true;
+    m_base.reset(SDL_CreateTexture(m_target, m_pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (m_base)
+        SDL_SetTextureBlendMode(m_base.get(), SDL_BLENDMODE_NONE);
+    return m_base != nullptr;
 }
 
 Renderer::Item& Renderer::NextItem(const Entity& owner, Vec2 size, Colour colour)
@@ -243,26 +350,58 @@ bool Renderer::DropCoveredItems()
     return false;
 }
 
-void Renderer::DrawBackground(const Letterbox& letterbox, bool covered)
+SDL_Rect Renderer::CanvasRect(const Letterbox& letterbox)
 {
-    SDL_Rect canvas { static_cast<int>(letterbox.offset.x), static_cast<int>(letterbox.offset.y),
+    return { static_cast<int>(letterbox.offset.x), static_cast<int>(letterbox.offset.y),
         static_cast<int>(std::lround(ReferenceWidth * letterbox.scale)), static_cast<int>(std::lround(ReferenceHeight * letterbox.scale)) };
-    SDL_RenderSetClipRect(m_target, nullptr);
-    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
-    if (canvas.x > 0 || canvas.y > 0) {
-        SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-        SDL_RenderClear(m_target);
-    }
-    if (!covered) {
-        SDL_Color colour = ToSdl(background);
-        SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
-        SDL_RenderFillRect(m_target, &canvas);
-    }
-    // Nothing a widget draws past the reference screen's edge may spill into the bars.
-    SDL_RenderSetClipRect(m_target, &canvas);
 }
 
-void Renderer::DrawImage(const Item& item, const Letterbox& letterbox)
+void Renderer::DrawBars(const SDL_Rect& canvas)
+{
+    if (canvas.x <= 0 && canvas.y <= 0)
+        return;
+    SDL_RenderSetClipRect(m_target, nullptr);
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
+    SDL_RenderClear(m_target);
+}
+
+// Where each item lands on the output, a little generously: shapes are cut and rounded to pixels
+// after their corners are placed.
+void Renderer::PlaceItems(const Letterbox& letterbox)
+{
+    constexpr float margin = 2;
+    m_bounds.resize(m_items.size());
+    m_labels.resize(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        Vec2 centre, reach;
+        if (item.label) {
+            m_labels[i] = PlaceLabel(item, letterbox);
+            const LabelPlace& place = m_labels[i];
+            if (!place.text.texture) {
+                m_bounds[i] = {};
+                continue;
+            }
+            float radians = item.rotation * std::numbers::pi_v<float> / 180;
+            float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+            float w = place.destination.w, h = place.destination.h;
+            centre = { place.destination.x + place.pivot.x, place.destination.y + place.pivot.y };
+            // The turn is about the pivot: the farthest corner from it sets the reach.
+            float dx = std::max(place.pivot.x, w - place.pivot.x), dy = std::max(place.pivot.y, h - place.pivot.y);
+            reach = { c * dx + s * dy, s * dx + c * dy };
+        } else {
+            Placement placement = Placement::Of(item.centre, { item.size.x * item.scale.x, item.size.y * item.scale.y }, item.rotation, letterbox);
+            centre = placement.centre;
+            reach = { (std::fabs(placement.xAxis.x) + std::fabs(placement.yAxis.x)) / 2, (std::fabs(placement.xAxis.y) + std::fabs(placement.yAxis.y)) / 2 };
+        }
+        int left = static_cast<int>(std::floor(centre.x - reach.x - margin)), top = static_cast<int>(std::floor(centre.y - reach.y - margin));
+        int right = static_cast<int>(std::ceil(centre.x + reach.x + margin)), bottom = static_cast<int>(std::ceil(centre.y + reach.y + margin));
+        m_bounds[i] = { left, top, right - left, bottom - top };
+    }
+}
+
+void Renderer::DrawImage(const Item& item, const Letterbox& letterbox, const SDL_Rect& area)
 {
     Placement placement = Placement::Of(item.centre, { item.size.x * item.scale.x, item.size.y * item.scale.y }, item.rotation, letterbox);
     const std::vector<Shape>& shapes = item.sprite ? item.sprite->shapes : PlainRectangle();
@@ -273,11 +412,11 @@ void Renderer::DrawImage(const Item& item, const Letterbox& letterbox)
         if (!placement.IsUpright())
             m_clipped.TurnBoxesIntoTriangles();
         Colour colour { shape.colour.r * item.colour.r, shape.colour.g * item.colour.g, shape.colour.b * item.colour.b, shape.colour.a * item.colour.a };
-        DrawMesh(m_target, m_clipped, placement, ToSdl(colour), m_vertices);
+        DrawMesh(m_target, m_clipped, placement, ToSdl(colour), area, m_vertices);
     }
 }
 
-void Renderer::DrawLabel(const Item& item, const Letterbox& letterbox)
+Renderer::LabelPlace Renderer::PlaceLabel(const Item& item, const Letterbox& letterbox)
 {
     SDL_Color colour = ToSdl(item.colour);
     // Rasterised at the canvas scale only: a label growing with a pop animation stretches its texture
@@ -291,26 +430,33 @@ void Renderer::DrawLabel(const Item& item, const Letterbox& letterbox)
         .red = colour.r,
         .green = colour.g,
         .blue = colour.b };
-    TextCache::Text text = m_text->Find(item.label, look);
-    if (!text.texture)
-        return;
+    LabelPlace place;
+    place.text = m_text->Find(item.label, look);
+    place.alpha = colour.a;
     Vec2 centre = letterbox.ToOutput(item.centre);
     float boxWidth = item.size.x * item.scale.x * letterbox.scale;
-    float width = text.width * item.scale.x, height = text.height * item.scale.y;
+    float width = place.text.width * item.scale.x, height = place.text.height * item.scale.y;
     float left = centre.x - width / 2;
     if (item.align == Label::Align::Left)
         left = centre.x - boxWidth / 2;
     else if (item.align == Label::Align::Right)
         left = centre.x + boxWidth / 2 - width;
     // Whole pixels keep the glyphs as sharp as they were rasterised.
-    SDL_FRect destination { std::round(left), std::round(centre.y - height / 2), width, height };
-    SDL_SetTextureAlphaMod(text.texture, colour.a);
+    place.destination = { std::round(left), std::round(centre.y - height / 2), width, height };
+    place.pivot = { centre.x - place.destination.x, centre.y - place.destination.y };
+    return place;
+}
+
+void Renderer::DrawLabel(const Item& item, const LabelPlace& place)
+{
+    if (!place.text.texture)
+        return;
+    SDL_SetTextureAlphaMod(place.text.texture, place.alpha);
     if (item.rotation == 0) {
-        SDL_RenderCopyF(m_target, text.texture, nullptr, &destination);
+        SDL_RenderCopyF(m_target, place.text.texture, nullptr, &place.destination);
         return;
     }
-    SDL_FPoint pivot { centre.x - destination.x, centre.y - destination.y };
-    SDL_RenderCopyExF(m_target, text.texture, nullptr, &destination, -item.rotation, &pivot, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(m_target, place.text.texture, nullptr, &place.destination, -item.rotation, &place.pivot, SDL_FLIP_NONE);
 }
 
 }

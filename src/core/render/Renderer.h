@@ -7,6 +7,7 @@
 // a walk over its widgets instead of a full redraw, which the software renderer cannot do cheaply
 // (filling 540x960 pixels once takes it over half a millisecond).
 #include "core/Colour.h"
+#include "core/render/FrameChanges.h"
 #include "core/render/Letterbox.h"
 #include "core/render/ShapeMesh.h"
 #include "core/render/SpriteRenderer.h"
@@ -29,14 +30,18 @@ inline constexpr Colour DefaultBackground = Colour::FromBytes(24, 28, 58);
 
 class Renderer {
 public:
-    // Draws through `target`, which must outlive this renderer.
-    explicit Renderer(SDL_Renderer* target);
+    // Draws through `target`, which must outlive this renderer, whose output has `pixelFormat`.
+    explicit Renderer(SDL_Renderer* target, Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888);
 
     Colour background { DefaultBackground };
 
     // Draws the frame without presenting it, unless it would look like the last one drawn: then it
-    // draws nothing and returns false, and the output still shows that frame.
+    // draws nothing and returns false, and the output still shows that frame. Only the parts of the
+    // output that changed are drawn again; the rest keeps what the last frame left there.
     bool Draw(Runtime& runtime);
+    // The parts of the output the last Draw that returned true changed, in output pixels: all a
+    // window needs to send to the screen.
+    const std::vector<SDL_Rect>& ChangedAreas() const { return m_changed.Areas(); }
     // The output lost its pixels (a window uncovered, a back buffer swapped): draw the next frame.
     void Invalidate() { m_haveDrawn = false; }
 
@@ -70,20 +75,47 @@ private:
     void CollectWorld(const Runtime& runtime);
     Item& NextItem(const Entity& owner, Vec2 size, Colour colour);
     Item& NextItem(Vec2 centre, Vec2 scale, float rotation, Vec2 size, Colour colour);
+    // A label's text as rasterised, and where it goes on the output.
+    struct LabelPlace {
+        TextCache::Text text {};
+        SDL_FRect destination {};
+        SDL_FPoint pivot {};
+        Uint8 alpha { 255 };
+    };
+
     static bool CoversScreen(const Item& item);
     // True when something opaque covers the whole screen: what lay under it is gone from the list.
     bool DropCoveredItems();
-    void DrawBackground(const Letterbox& letterbox, bool covered);
-    void DrawImage(const Item& item, const Letterbox& letterbox);
-    void DrawLabel(const Item& item, const Letterbox& letterbox);
+    static SDL_Rect CanvasRect(const Letterbox& letterbox);
+    void PlaceItems(const Letterbox& letterbox);
+    LabelPlace PlaceLabel(const Item& item, const Letterbox& letterbox);
+    void DrawBars(const SDL_Rect& canvas);
+    void Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under);
+    void DrawItems(const SDL_Rect& area, const Letterbox& letterbox, std::size_t from, std::size_t to);
+    std::size_t KeepBase(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox);
+    bool MakeBaseTexture();
+    void DrawImage(const Item& item, const Letterbox& letterbox, const SDL_Rect& area);
+    void DrawLabel(const Item& item, const LabelPlace& place);
 
     SDL_Renderer* m_target;
+    Uint32 m_pixelFormat;
     std::uint64_t m_runtimeId { 0 };
     std::unique_ptr<TextCache> m_text;
     // Items are reused from frame to frame so that a steady frame allocates nothing.
     std::vector<Item> m_items;
     std::size_t m_itemCount { 0 };
     std::vector<Item> m_drawnItems;
+    // Where each item of m_items and m_drawnItems lies on the output; labels' placing, this frame.
+    std::vector<SDL_Rect> m_bounds;
+    std::vector<SDL_Rect> m_drawnBounds;
+    std::vector<LabelPlace> m_labels;
+    FrameChanges m_changed;
+    // The base layer: the first m_baseCount items, drawn as m_baseItems were; and how many bottom
+    // items stayed the same in the last frame drawn.
+    TexturePtr m_base;
+    std::vector<Item> m_baseItems;
+    std::size_t m_baseCount { 0 };
+    std::size_t m_steadyCount { 0 };
     std::vector<WorldSprite> m_world;
     bool m_haveDrawn { false };
     Letterbox m_drawnLetterbox;

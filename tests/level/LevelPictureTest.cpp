@@ -1,0 +1,102 @@
+// A level in play drawn as the window draws it, redrawing only what changed from frame to frame, is
+// the same picture, pixel for pixel, as the level drawn afresh: motes, the ball, the aim dots, breaking
+// walls and their bursts, counters and the gate.
+#include "core/render/Renderer.h"
+#include "core/render/Screenshot.h"
+#include "level/LevelFile.h"
+#include "support/LevelWorld.h"
+#include "support/Picture.h"
+#include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+
+namespace brimoza {
+namespace {
+
+using testing::LevelWorld;
+using testing::Picture;
+
+std::string ShippedLevel(int number)
+{
+    std::ifstream file(LevelFiles(BRIMOZA_ASSET_DIR).at(static_cast<std::size_t>(number - 1)));
+    return { std::istreambuf_iterator<char>(file), {} };
+}
+
+int DifferingPixels(const Picture& a, const Picture& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            differing += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    return differing;
+}
+
+struct Output {
+    int width;
+    int height;
+};
+
+class LevelPicture : public ::testing::TestWithParam<Output> { };
+
+TEST_P(LevelPicture, RedrawingWhatChangedShowsTheWholeFrame)
+{
+    const auto [width, height] = GetParam();
+    std::string level = ShippedLevel(12);
+    LevelWorld game({ level });
+    game.Play(1);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(software.get());
+    renderer.Draw(*game.runtime);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game.runtime->RunFrame(testing::Frame);
+            renderer.Draw(*game.runtime);
+        }
+        SDL_RenderFlush(software.get());
+    };
+    auto expectWhole = [&](const char* moment) {
+        std::string error;
+        Picture afresh(RenderFrame(*game.runtime, width, height, error));
+        ASSERT_TRUE(afresh.Exists()) << error;
+        EXPECT_EQ(DifferingPixels(Picture(SurfacePtr(SDL_DuplicateSurface(surface.get()))), afresh), 0) << moment;
+    };
+    run(90);
+    expectWhole("waiting for the player");
+    game.runtime->pointer.Press(*AimPoint(ReadLevelText(level).level->hint.degrees));
+    run(40);
+    expectWhole("aiming");
+    game.runtime->pointer.Release();
+    for (int moment = 0; moment < 6; ++moment) {
+        run(37);
+        expectWhole("in flight");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelPicture, ::testing::Values(Output { 540, 960 }, Output { 1080, 1920 }, Output { 701, 1003 }),
+    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+// Drifting motes change a few small patches: the rest of the screen is neither drawn nor sent.
+TEST(LevelPicture, AWaitingLevelRedrawsOnlyWhereTheMotesAre)
+{
+    LevelWorld game({ ShippedLevel(12) });
+    game.Play(1);
+    // Motes live up to seven seconds: by then as many are let go as die.
+    testing::RunSeconds(*game.runtime, 8);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(software.get());
+    renderer.Draw(*game.runtime);
+    long long changed = 0;
+    constexpr int frames = 120;
+    for (int i = 0; i < frames; ++i) {
+        game.runtime->RunFrame(testing::Frame);
+        if (renderer.Draw(*game.runtime))
+            for (const SDL_Rect& area : renderer.ChangedAreas())
+                changed += static_cast<long long>(area.w) * area.h;
+    }
+    EXPECT_LT(static_cast<double>(changed) / frames, 540.0 * 960 / 10);
+}
+
+}
+}
