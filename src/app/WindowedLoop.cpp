@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace brimoza {
 
@@ -109,6 +110,15 @@ private:
     SDL_FingerID m_primary { 0 };
 };
 
+// Only what changed goes to the screen: the window keeps its own copy of the frame, so the parts
+// that did not change are already there. Where the window cannot take parts, it takes the whole.
+void Present(const Output& output, const std::vector<SDL_Rect>& changed)
+{
+    SDL_RenderFlush(output.renderer.get());
+    if (changed.empty() || SDL_UpdateWindowSurfaceRects(output.window.get(), changed.data(), static_cast<int>(changed.size())) != 0)
+        SDL_RenderPresent(output.renderer.get());
+}
+
 // False once the window is closed.
 bool PollEvents(PointerFeed& pointer, Renderer& renderer)
 {
@@ -160,7 +170,7 @@ int RunWindowed(Runtime& runtime)
         return 1;
     }
     ApplyScreenAwake();
-    Renderer renderer(output.renderer.get());
+    Renderer renderer(output.renderer.get(), SDL_GetWindowPixelFormat(output.window.get()));
     PointerFeed pointer(runtime, renderer, output.renderer.get());
     bool firstPresented = false;
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -170,7 +180,7 @@ int RunWindowed(Runtime& runtime)
         previous = frameStart;
         bool drawn = renderer.Draw(runtime);
         if (drawn)
-            SDL_RenderPresent(output.renderer.get());
+            Present(output, renderer.ChangedAreas());
         if (drawn && !firstPresented) {
             firstPresented = true;
             ReportFirstFrame();
