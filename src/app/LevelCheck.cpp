@@ -12,7 +12,7 @@ namespace brimoza {
 
 namespace {
 // Every ball skin flies at its own speed; the hint must win with each of them, not only the first.
-std::optional<int> SkinThatLoses(const LevelFlyer& flyer, int level, const HintDesign& hint)
+std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint)
 {
     for (int ball = 1; ball < art::BallSkinCount; ++ball)
         if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt, .ball = ball }).outcome != Flight::Outcome::Won)

@@ -18,6 +18,7 @@ constexpr float PathSpacing = 0.35f;
 // The gate removes a ball it took in 0.1 s later; until then the ball may still touch something.
 // After that nothing is left that could end the level a second time.
 constexpr double AfterWin = 0.5;
+constexpr int FlightsPerGame = 500;
 
 bool RunUntil(Runtime& runtime, double seconds, const std::function<bool()>& done)
 {
@@ -35,21 +36,21 @@ bool SceneReady(Runtime& runtime, int scene)
     return runtime.ActiveScene() == scene && game && !game->IsChangingScene();
 }
 
-bool Sent(Runtime& runtime, const char* event)
+// Among the events since the level last started.
+bool SentInThisLevel(Runtime& runtime, const char* event)
 {
-    for (const auto& line : runtime.AnalyticsService().Sent())
-        if (line["event"] == event)
+    const auto& sent = runtime.AnalyticsService().Sent();
+    for (auto line = sent.rbegin(); line != sent.rend() && (*line)["event"] != "Level_Start"; ++line)
+        if ((*line)["event"] == event)
             return true;
     return false;
 }
 
 // A player who has passed the tutorial and removed adverts: nothing but the level itself runs.
-void PrepareStore(Runtime& runtime, std::optional<int> ball)
+void PrepareStore(Runtime& runtime)
 {
     runtime.Store().SetInt(GameManager::ISTUTORIAL, 2);
     DataSaver::PlayerData().AdRemoved(true);
-    if (ball)
-        DataSaver::PlayerData().CurrentBall(*ball);
 }
 
 void Record(Runtime& runtime, std::vector<Vec2>& path)
@@ -88,25 +89,59 @@ LevelFlyer::LevelFlyer(std::filesystem::path assetDir, std::vector<std::filesyst
 {
 }
 
-Flight LevelFlyer::Fly(const FlightPlan& plan) const
+LevelFlyer::~LevelFlyer() = default;
+
+Runtime* LevelFlyer::Game()
+{
+    if (m_runtime && ++m_flightsInGame <= FlightsPerGame)
+        return m_runtime.get();
+    m_runtime.reset();
+    m_flightsInGame = 1;
+    m_runtime = std::make_unique<Runtime>(RuntimeConfig { .dataDir = std::nullopt, .assetDir = m_assetDir, .echoLog = false, .headless = true, .sound = false });
+    PrepareStore(*m_runtime);
+    StartGame(*m_runtime, GameBuildList(m_levelFiles));
+    if (!RunUntil(*m_runtime, 10, [&] { return SceneReady(*m_runtime, GameManager::MainMenuScene); })) {
+        m_runtime.reset();
+        return nullptr;
+    }
+    return m_runtime.get();
+}
+
+// As a scene change does it: across the pass-through scene, which takes the last level away, into
+// the level, which then starts.
+bool LevelFlyer::StartLevel(Runtime& runtime, const FlightPlan& plan)
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return false;
+    int ball = plan.ball.value_or(0);
+    if (DataSaver::PlayerData().CurrentBall() != ball)
+        DataSaver::PlayerData().CurrentBall(ball);
+    game->LoadSceneWithoutLoading(runtime.SceneCount() - 1);
+    runtime.RunFrame(Frame);
+    game->LoadSceneWithoutLoading(plan.level + 1);
+    runtime.RestartFixedSteps();
+    runtime.RunFrame(Frame);
+    LevelController* level = LevelController::Instance();
+    if (!level)
+        return false;
+    level->StartLevel();
+    return true;
+}
+
+Flight LevelFlyer::Fly(const FlightPlan& plan)
 {
     Flight flight;
-    Runtime runtime(RuntimeConfig { .dataDir = std::nullopt, .assetDir = m_assetDir, .echoLog = false, .headless = true, .sound = false });
-    PrepareStore(runtime, plan.ball);
-    StartGame(runtime, GameBuildList(m_levelFiles));
-    int scene = plan.level + 1;
-    if (!RunUntil(runtime, 10, [&] { return SceneReady(runtime, 1); }))
+    Runtime* game = Game();
+    if (!game || plan.level < 1 || plan.level > LevelCount() || !StartLevel(*game, plan))
         return flight;
-    GameManager::Instance()->LoadScene(scene, false);
-    // The scene change starts the level in the frame it completes.
-    if (!RunUntil(runtime, 10, [&] { return SceneReady(runtime, scene); }))
-        return flight;
+    Runtime& runtime = *game;
     for (int frame = 0; frame < std::lround(plan.launchAt / Frame); ++frame)
         runtime.RunFrame(Frame);
     int gateAtLaunch = GateCount();
     if (!AimAndRelease(runtime, plan.degrees, AimFrames))
         return flight;
-    double launched = runtime.clock.gameTime;
+    std::uint64_t launched = runtime.clock.frame;
     auto record = [&] {
         if (plan.recordPath)
             Record(runtime, flight.path);
@@ -115,11 +150,12 @@ Flight LevelFlyer::Fly(const FlightPlan& plan) const
         record();
         return LevelEnded();
     });
-    flight.seconds = runtime.clock.gameTime - launched;
+    // Counted in frames, which read the same whatever the clock showed at the start.
+    flight.seconds = static_cast<double>(runtime.clock.frame - launched) * Frame;
     flight.bounces = gateAtLaunch - GateCount();
-    if (Sent(runtime, "Level_Win"))
-        RunUntil(runtime, AfterWin, [&] { return Sent(runtime, "Level_Fail") || !runtime.FindShownByTag("Player"); });
-    flight.outcome = OutcomeOf(Sent(runtime, "Level_Win"), Sent(runtime, "Level_Fail"));
+    if (SentInThisLevel(runtime, "Level_Win"))
+        RunUntil(runtime, AfterWin, [&] { return SentInThisLevel(runtime, "Level_Fail") || !runtime.FindShownByTag("Player"); });
+    flight.outcome = OutcomeOf(SentInThisLevel(runtime, "Level_Win"), SentInThisLevel(runtime, "Level_Fail"));
     return flight;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // One launch in one level, played by the real game headless on the virtual clock: the level scene
-// built from its file, started as a scene change starts it, aimed and released through the pointer
-// like a finger, then flown until the level ends or its time runs out. A won flight goes on until
-// the ball is gone, so that a second outcome would be seen. The level checker and the
+// built from its file and started as a scene change starts it, aimed and released through the
+// pointer like a finger, then flown until the level ends or its time runs out. A won flight goes on
+// until the ball is gone, so that a second outcome would be seen.
+//
+// One booted game plays flight after flight: each flight crosses the pass-through scene into a
+// freshly built level whose fixed steps start with its load, in a fresh physics world, so a flight
+// is the same as in a game booted just for it. The level checker and the
 // solver both fly this way, so what they report is what a player gets.
 #include "core/Vector.h"
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,16 +39,30 @@ struct Flight {
 // the failure.
 Flight::Outcome OutcomeOf(bool wonSent, bool failSent);
 
-// Plays levels of a build: the levels are the given files, in that order.
+class Runtime;
+
+// Plays levels of a build: the levels are the given files, in that order. It holds the process's
+// runtime from its first flight on, so no other runtime may live beside it.
 class LevelFlyer {
 public:
     LevelFlyer(std::filesystem::path assetDir, std::vector<std::filesystem::path> levelFiles);
-    Flight Fly(const FlightPlan& plan) const;
+    ~LevelFlyer();
+    LevelFlyer(const LevelFlyer&) = delete;
+    LevelFlyer& operator=(const LevelFlyer&) = delete;
+
+    Flight Fly(const FlightPlan& plan);
     int LevelCount() const { return static_cast<int>(m_levelFiles.size()); }
 
 private:
+    // Booted to the running menu; booted again now and then, so that what a game keeps of every
+    // flight (sent events, log lines) stays small.
+    Runtime* Game();
+    bool StartLevel(Runtime& runtime, const FlightPlan& plan);
+
     std::filesystem::path m_assetDir;
     std::vector<std::filesystem::path> m_levelFiles;
+    std::unique_ptr<Runtime> m_runtime;
+    int m_flightsInGame { 0 };
 };
 
 }

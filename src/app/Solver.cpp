@@ -137,7 +137,7 @@ void Describe(LevelSolution& solution, const LevelDesign& design)
 }
 
 // The flights that are not part of the sweep: the hint's and the widest window's centre.
-void FlyHintAndCentre(const LevelFlyer& flyer, LevelSolution& solution, float step)
+void FlyHintAndCentre(LevelFlyer& flyer, LevelSolution& solution, float step)
 {
     Flight hint = flyer.Fly({ .level = solution.level, .degrees = solution.hintDegrees, .launchAt = solution.hintLaunchAt });
     solution.hintWins = hint.outcome == Flight::Outcome::Won;

@@ -48,7 +48,7 @@ private:
     SharedTable* m_table { nullptr };
 };
 
-void Work(const LevelFlyer& flyer, const std::vector<FlightPlan>& plans, SharedTable& table,
+void Work(LevelFlyer& flyer, const std::vector<FlightPlan>& plans, SharedTable& table,
     const std::function<void(std::size_t done)>& progress)
 {
     for (;;) {
@@ -81,7 +81,7 @@ int AvailableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-SweepResult FlyAll(const LevelFlyer& flyer, const std::vector<FlightPlan>& plans, int jobs,
+SweepResult FlyAll(LevelFlyer& flyer, const std::vector<FlightPlan>& plans, int jobs,
     const std::function<void(std::size_t done)>& progress)
 {
     SweepResult result;

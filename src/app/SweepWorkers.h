@@ -17,7 +17,7 @@ struct SweepResult {
 
 // `jobs` workers (1 flies here, in this process); `progress` hears the launches done so far, about
 // ten times a second.
-SweepResult FlyAll(const LevelFlyer& flyer, const std::vector<FlightPlan>& plans, int jobs,
+SweepResult FlyAll(LevelFlyer& flyer, const std::vector<FlightPlan>& plans, int jobs,
     const std::function<void(std::size_t done)>& progress);
 
 // The cores this process may use.

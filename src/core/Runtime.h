@@ -103,6 +103,9 @@ public:
     // The frame.
     void RunFrame(double realSeconds);
     void Post(std::function<void()> event);
+    // The next fixed step comes a whole step of game time from now. A tool that replays a scene from
+    // its load calls it there, so that every replay steps in the same frames.
+    void RestartFixedSteps() { m_fixedLag = 0; }
     void AddFrameSystem(FrameSystem& system);
     void RemoveFrameSystem(FrameSystem& system);
 

@@ -38,5 +38,33 @@ TEST(LevelFlightTest, AChosenBallFliesAtItsOwnSpeed)
     EXPECT_LT(fastest.seconds, first.seconds * 0.9);
 }
 
+// One game flies flight after flight; each must be the flight a game booted for it alone would fly.
+// Every shipped level's hint is flown twice among the others (wins, breaks, killers, trigger walls
+// and movers leave their marks on the game), with the fastest ball and a late launch as well.
+TEST(LevelFlightTest, AGameThatFlewOtherLevelsFliesEachExactlyAsAFreshGame)
+{
+    std::vector<std::filesystem::path> files = LevelFiles(BRIMOZA_ASSET_DIR);
+    std::vector<FlightPlan> plans;
+    for (int round = 0; round < 2; ++round)
+        for (int level = 1; level <= static_cast<int>(files.size()); ++level) {
+            HintDesign hint = ReadLevelFile(files[static_cast<std::size_t>(level - 1)]).level->hint;
+            plans.push_back({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt + 0.7 * round, .ball = round * 5, .recordPath = true });
+        }
+    std::vector<Flight> reused;
+    {
+        LevelFlyer oneGame(BRIMOZA_ASSET_DIR, files);
+        for (const FlightPlan& plan : plans)
+            reused.push_back(oneGame.Fly(plan));
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        Flight fresh = LevelFlyer(BRIMOZA_ASSET_DIR, files).Fly(plans[i]);
+        SCOPED_TRACE("level " + std::to_string(plans[i].level) + ", flight " + std::to_string(i));
+        EXPECT_EQ(reused[i].outcome, fresh.outcome);
+        EXPECT_EQ(reused[i].bounces, fresh.bounces);
+        EXPECT_EQ(reused[i].seconds, fresh.seconds);
+        EXPECT_EQ(reused[i].path, fresh.path);
+    }
+}
+
 }
 }
