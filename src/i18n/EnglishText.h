@@ -18,9 +18,11 @@ enum class EnglishText {
     AdsNotRemoved, LoginCancelled, DataSyncedSuccess, ConnectToInternet,
     // Keys added after the first table.
     HowToAim, NoBrowser,
+    // The openers of the second and third bands of levels.
+    TwoIdeasAtOnce, PlanAhead,
 };
 
-inline constexpr int EnglishTextCount = 53;
+inline constexpr int EnglishTextCount = 55;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -31,6 +33,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
+    "TwoIdeasAtOnce", "PlanAhead",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };
