@@ -4,8 +4,14 @@
 #include "core/physics/Body.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
+#include <cmath>
 
 namespace brimoza {
+
+namespace {
+// Rounding moves a bounced ball's speed by millionths; only a real change is put right.
+constexpr float SpeedTolerance = 1e-3f;
+}
 
 BallController* BallController::Instance() { return FindInstance<BallController>(); }
 
@@ -18,6 +24,7 @@ void BallController::MoveBall(Vec2 launchDirection)
 void BallController::StopBall()
 {
     moveBall = false;
+    m_flightSpeed = 0;
     if (Body* body = Owner().Get<Body>())
         body->SetVelocity({});
 }
@@ -52,17 +59,39 @@ void BallController::OnFixedStep()
     if (moveBall) {
         if (LevelController* level = LevelController::Instance())
             level->HintAnimation(false);
-        if (Body* body = Owner().Get<Body>())
+        if (Body* body = Owner().Get<Body>()) {
             body->ApplyImpulse(direction * speed);
+            m_flightSpeed = body->Velocity().Length();
+        }
         moveBall = false;
         rotateBall = true;
+    } else if (Body* body = Owner().Get<Body>()) {
+        KeepSpeed(*body);
     }
     if (rotateBall)
         if (SpriteRenderer* sprite = spriteRenderer.Get())
             sprite->Owner().rotation += rotation * static_cast<float>(Clock::FixedStep);
 }
 
-void BallController::OnContactBegin(const Contact&) { rotation = rotation == 90 ? -90 : 90; }
+// Every bounce turns the ball and keeps its speed: put right as the bounce is heard, and before every
+// step. The physics adds a little now and then when the ball meets two walls at once where they join;
+// left alone that adds up, bounce after bounce, until the ball is fast enough to pass through a wall
+// and out of a closed box.
+void BallController::KeepSpeed(Body& body) const
+{
+    Vec2 velocity = body.Velocity();
+    float now = velocity.Length();
+    if (m_flightSpeed <= 0 || now <= 0 || std::fabs(now - m_flightSpeed) <= SpeedTolerance * m_flightSpeed)
+        return;
+    body.SetVelocity(velocity * (m_flightSpeed / now));
+}
+
+void BallController::OnContactBegin(const Contact&)
+{
+    rotation = rotation == 90 ? -90 : 90;
+    if (Body* body = Owner().Get<Body>())
+        KeepSpeed(*body);
+}
 
 void BallController::OnLeftView()
 {

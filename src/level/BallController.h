@@ -8,6 +8,8 @@
 
 namespace brimoza {
 
+class Body;
+
 class BallController : public Component {
 public:
     float speed { 25 };
@@ -32,6 +34,10 @@ public:
 
 private:
     Routine OpenBallWithDelay(float seconds);
+    void KeepSpeed(Body& body) const;
+
+    // The speed the launch gave; none before the launch and once stopped.
+    float m_flightSpeed { 0 };
 };
 
 }
