@@ -43,7 +43,7 @@ void WriteWindows(const std::vector<AngleWindow>& windows, std::ostream& out)
 
 void WriteLevelText(const LevelSolution& level, std::ostream& out)
 {
-    out << level.file.filename().string() << " (level " << level.level << "): " << level.walls << " walls";
+    out << level.file.filename().string() << " (level " << level.level << (level.idea.empty() ? "" : ", " + level.idea) << "): " << level.walls << " walls";
     if (level.movingWalls > 0)
         out << ", " << level.movingWalls << " moving, " << level.moments.size() << " launch moments";
     out << ", gate " << level.gateHits << '\n';
@@ -94,6 +94,7 @@ nlohmann::ordered_json LevelJson(const LevelSolution& level)
     return {
         { "level", level.level },
         { "file", level.file.filename().string() },
+        { "idea", level.idea },
         { "walls", level.walls },
         { "movingWalls", level.movingWalls },
         { "gateHits", level.gateHits },

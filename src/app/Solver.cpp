@@ -51,34 +51,6 @@ std::vector<double> LaunchMoments(const LevelDesign& design)
     return moments;
 }
 
-// Runs of winning angles; a run that reaches 360 joins the one that starts at 0.
-std::vector<AngleWindow> Windows(const std::vector<Flight::Outcome>& outcomes, std::size_t first, std::size_t count, float step)
-{
-    auto wins = [&](std::size_t i) { return outcomes[first + i % count] == Flight::Outcome::Won; };
-    std::size_t start = 0;
-    while (start < count && wins(start))
-        ++start;
-    std::vector<AngleWindow> windows;
-    if (start == count) {
-        windows.push_back({ 0, Wrap(static_cast<float>(count - 1) * step), static_cast<float>(count) * step });
-        return windows;
-    }
-    // Start just after a losing angle, so that no run is cut in two by the circle's seam.
-    for (std::size_t i = start + 1; i <= start + count; ++i) {
-        if (!wins(i))
-            continue;
-        std::size_t end = i;
-        while (end + 1 <= start + count && wins(end + 1))
-            ++end;
-        float from = Wrap(static_cast<float>(i % count) * step);
-        float to = Wrap(static_cast<float>(end % count) * step);
-        windows.push_back({ from, to, static_cast<float>(end - i + 1) * step });
-        i = end;
-    }
-    std::sort(windows.begin(), windows.end(), [](const AngleWindow& a, const AngleWindow& b) { return a.from < b.from; });
-    return windows;
-}
-
 std::optional<std::vector<LevelToSolve>> ChooseLevels(const std::filesystem::path& assetDir, const std::vector<std::string>& names,
     std::vector<std::filesystem::path>& build, std::string& error)
 {
@@ -129,6 +101,7 @@ std::optional<std::vector<LevelToSolve>> ChooseLevels(const std::filesystem::pat
 
 void Describe(LevelSolution& solution, const LevelDesign& design)
 {
+    solution.idea = design.idea;
     solution.walls = static_cast<int>(design.walls.size());
     solution.movingWalls = static_cast<int>(std::count_if(design.walls.begin(), design.walls.end(), [](const WallDesign& wall) { return wall.mover.has_value(); }));
     solution.gateHits = design.gateHits;
@@ -170,7 +143,10 @@ void Summarise(LevelSolution& solution, const std::vector<Flight::Outcome>& outc
     for (std::size_t m = 0; m < solution.moments.size(); ++m) {
         std::size_t start = first + m * angles;
         MomentSweep& moment = solution.moments[m];
-        moment.windows = Windows(outcomes, start, angles, step);
+        std::vector<bool> wins;
+        for (std::size_t i = start; i < start + angles; ++i)
+            wins.push_back(outcomes[i] == Flight::Outcome::Won);
+        moment.windows = WinningWindows(wins, step);
         for (const AngleWindow& window : moment.windows)
             if (!solution.widest || window.width > solution.widest->width) {
                 solution.widest = window;
@@ -183,6 +159,32 @@ void Summarise(LevelSolution& solution, const std::vector<Flight::Outcome>& outc
     }
     solution.flights = solution.moments.size() * angles;
 }
+}
+
+std::vector<AngleWindow> WinningWindows(const std::vector<bool>& wins, float step)
+{
+    std::size_t count = wins.size();
+    auto won = [&](std::size_t i) { return wins[i % count]; };
+    std::size_t start = 0;
+    while (start < count && won(start))
+        ++start;
+    std::vector<AngleWindow> windows;
+    if (count > 0 && start == count) {
+        windows.push_back({ 0, Wrap(static_cast<float>(count - 1) * step), static_cast<float>(count) * step });
+        return windows;
+    }
+    // Start just after a losing angle, so that no run is cut in two by the circle's seam.
+    for (std::size_t i = start + 1; i <= start + count; ++i) {
+        if (!won(i))
+            continue;
+        std::size_t end = i;
+        while (end + 1 <= start + count && won(end + 1))
+            ++end;
+        windows.push_back({ Wrap(static_cast<float>(i % count) * step), Wrap(static_cast<float>(end % count) * step), static_cast<float>(end - i + 1) * step });
+        i = end;
+    }
+    std::sort(windows.begin(), windows.end(), [](const AngleWindow& a, const AngleWindow& b) { return a.from < b.from; });
+    return windows;
 }
 
 float AngleWindow::Centre() const { return Wrap(from + Wrap(to - from) / 2); }

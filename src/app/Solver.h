@@ -27,6 +27,9 @@ struct AngleWindow {
     bool Holds(float degrees, float step) const;
 };
 
+// The windows of a sweep around the circle, `step` degrees from one angle to the next starting at 0.
+std::vector<AngleWindow> WinningWindows(const std::vector<bool>& wins, float step);
+
 struct MomentSweep {
     double launchAt { 0 };   // game seconds from the level's start
     std::vector<AngleWindow> windows;
@@ -35,6 +38,7 @@ struct MomentSweep {
 struct LevelSolution {
     int level { 0 };
     std::filesystem::path file;
+    std::string idea;
     std::vector<std::string> problems;   // what makes the level unfit; empty when it is fine
     int walls { 0 };
     int movingWalls { 0 };

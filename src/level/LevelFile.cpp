@@ -244,6 +244,7 @@ LevelReadResult ReadLevelText(const std::string& text)
     LevelDesign design;
     auto& problems = result.problems;
     FieldReader fields(level, "", problems);
+    fields.Text("idea", design.idea);
     fields.Point("aim", design.aim, true);
     if (const Json* gate = fields.Find("gate", true)) {
         if (gate->is_object()) {

@@ -45,6 +45,7 @@ struct HintDesign {
 };
 
 struct LevelDesign {
+    std::string idea;   // what the level teaches or asks, in a few words, for the designers' table
     Vec2 aim { 0, -6 };
     Vec2 gate { 0, 5 };
     int gateHits { 1 };

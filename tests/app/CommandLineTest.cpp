@@ -60,6 +60,24 @@ TEST(CommandLineTest, ReadsThePrefsCommands)
     }
 }
 
+TEST(CommandLineTest, ReadsTheSolveCommand)
+{
+    ParsedCommandLine plain = ParseCommandLine({ "solve" });
+    ASSERT_EQ(plain.error, "");
+    EXPECT_EQ(plain.options.mode, Mode::Solve);
+    EXPECT_TRUE(plain.options.solve.levels.empty());
+    EXPECT_FLOAT_EQ(plain.options.solve.step, 0.1f);
+    EXPECT_EQ(plain.options.solve.jobs, 0);
+    EXPECT_FALSE(plain.options.solve.json);
+
+    ParsedCommandLine full = ParseCommandLine({ "solve", "3", "--step", "0.5", "drafts/level.json", "--jobs", "2", "--json" });
+    ASSERT_EQ(full.error, "");
+    EXPECT_EQ(full.options.solve.levels, (std::vector<std::string> { "3", "drafts/level.json" }));
+    EXPECT_FLOAT_EQ(full.options.solve.step, 0.5f);
+    EXPECT_EQ(full.options.solve.jobs, 2);
+    EXPECT_TRUE(full.options.solve.json);
+}
+
 TEST(CommandLineTest, ExplainsWhatIsWrong)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -77,6 +95,13 @@ TEST(CommandLineTest, ExplainsWhatIsWrong)
         { { "prefs", "set-int", "level", "3.5" }, "prefs set-int needs a whole number that fits 32 bits, not 3.5" },
         { { "prefs", "set-int", "level", "99999999999" }, "prefs set-int needs a whole number that fits 32 bits, not 99999999999" },
         { { "prefs", "get", "a", "b" }, "unexpected argument b" },
+        { { "solve", "--step", "0" }, "--step needs a number from 0.01 to 45, not 0" },
+        { { "solve", "--step", "1deg" }, "--step needs a number from 0.01 to 45, not 1deg" },
+        { { "solve", "--jobs", "0" }, "--jobs needs a number from 1 to 1024, not 0" },
+        { { "solve", "--jobs" }, "--jobs needs a value" },
+        { { "--json" }, "--step, --jobs and --json go with solve" },
+        { { "check-levels", "--step", "1" }, "--step, --jobs and --json go with solve" },
+        { { "solve", "--write-hints" }, "solve takes no other options than --step, --jobs and --json" },
     };
     for (const auto& [arguments, error] : cases)
         EXPECT_EQ(ParseCommandLine(arguments).error, error) << testing::PrintToString(arguments);

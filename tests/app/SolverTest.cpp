@@ -1,0 +1,144 @@
+#include "app/Solver.h"
+#include "support/LevelWorld.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace brimoza {
+namespace {
+
+using testing::LevelWith;
+
+std::vector<bool> WinsAt(std::size_t count, std::initializer_list<std::size_t> winning)
+{
+    std::vector<bool> wins(count, false);
+    for (std::size_t i : winning)
+        wins[i] = true;
+    return wins;
+}
+
+TEST(SolverTest, WinningAnglesNextToEachOtherMakeOneWindowAlsoAcrossZero)
+{
+    struct Case {
+        const char* what;
+        std::vector<bool> wins;
+        std::vector<std::array<float, 3>> windows;   // from, to, width
+    };
+    const Case cases[] = {
+        { "none", WinsAt(8, {}), {} },
+        { "one angle is one step wide", WinsAt(8, { 3 }), { { 135, 135, 45 } } },
+        { "two apart, sorted by their start", WinsAt(8, { 5, 6, 1 }), { { 45, 45, 45 }, { 225, 270, 90 } } },
+        { "across 0", WinsAt(8, { 7, 0, 1 }), { { 315, 45, 135 } } },
+        { "all", WinsAt(8, { 0, 1, 2, 3, 4, 5, 6, 7 }), { { 0, 315, 360 } } },
+    };
+    for (const Case& test : cases) {
+        std::vector<AngleWindow> found = WinningWindows(test.wins, 45);
+        ASSERT_EQ(found.size(), test.windows.size()) << test.what;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_FLOAT_EQ(found[i].from, test.windows[i][0]) << test.what;
+            EXPECT_FLOAT_EQ(found[i].to, test.windows[i][1]) << test.what;
+            EXPECT_FLOAT_EQ(found[i].width, test.windows[i][2]) << test.what;
+        }
+    }
+}
+
+TEST(SolverTest, AWindowAcrossZeroHasItsCentreAndHoldsWhatItsStepsCover)
+{
+    AngleWindow window { 358, 1, 4 };
+    EXPECT_FLOAT_EQ(window.Centre(), 359.5f);
+    EXPECT_TRUE(window.Holds(357.6f, 1));
+    EXPECT_TRUE(window.Holds(-0.5f, 1));
+    EXPECT_TRUE(window.Holds(1.4f, 1));
+    EXPECT_FALSE(window.Holds(1.6f, 1));
+    EXPECT_FALSE(window.Holds(180, 1));
+}
+
+// Level 1: a gate open from the start straight above the aim; only a direct shot wins. Level 2: the
+// same behind a wall that glides across the way. Level 3: the aim shut in a box it never leaves.
+struct SolvedLevels : ::testing::Test {
+    testing::LevelWorld build { { LevelWith("", 0, 90),
+        LevelWith(R"({"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}})", 0, 90),
+        LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
+            {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})", 99, 80) } };
+
+    SolveResult Solved(std::vector<std::string> levels, float step, int jobs)
+    {
+        std::ostringstream progress;
+        return Solve(build.assets.Path(), { .levels = std::move(levels), .step = step, .jobs = jobs }, progress, false);
+    }
+};
+
+TEST_F(SolvedLevels, ADirectShotIsTheOnlyWindowAndItsCentreIsStraightUp)
+{
+    SolveResult result = Solved({ "1" }, 1, 1);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.levels.size(), 1u);
+    const LevelSolution& level = result.levels[0];
+    EXPECT_EQ(level.flights, 360u);
+    ASSERT_EQ(level.moments.size(), 1u);
+    ASSERT_EQ(level.moments[0].windows.size(), 1u);
+    ASSERT_TRUE(level.widest);
+    EXPECT_NEAR(level.widest->Centre(), 90, 0.51);
+    EXPECT_EQ(level.winning, static_cast<std::size_t>(std::lround(level.widest->width)));
+    EXPECT_GT(level.widest->width, 2);
+    EXPECT_LT(level.widest->width, 10);
+    EXPECT_EQ(level.widestBounces, 0);
+    EXPECT_TRUE(level.hintWins);
+    EXPECT_TRUE(level.hintWindow);
+    EXPECT_EQ(level.undecided, 0u);
+    EXPECT_TRUE(level.problems.empty()) << level.problems.front();
+}
+
+TEST_F(SolvedLevels, AMovingWallIsSweptAtMomentsOverItsRoundTripAndWorkersAgreeWithOne)
+{
+    SolveResult alone = Solved({ "2" }, 6, 1);
+    SolveResult shared = Solved({ "2" }, 6, 3);
+    ASSERT_EQ(alone.error, "");
+    ASSERT_EQ(shared.error, "");
+    const LevelSolution& level = alone.levels[0];
+    // A round trip of 2 s: twenty moments a tenth of a second apart.
+    ASSERT_EQ(level.moments.size(), 20u);
+    EXPECT_DOUBLE_EQ(level.moments[1].launchAt, 0.1);
+    EXPECT_EQ(level.flights, 20u * 60);
+    EXPECT_GT(level.winning, 0u);
+    std::size_t blocked = 0;
+    for (const MomentSweep& moment : level.moments)
+        blocked += moment.windows.empty();
+    EXPECT_GT(blocked, 0u) << "at some moments the wall stands in the way";
+    ASSERT_EQ(shared.levels[0].moments.size(), level.moments.size());
+    for (std::size_t m = 0; m < level.moments.size(); ++m) {
+        ASSERT_EQ(shared.levels[0].moments[m].windows.size(), level.moments[m].windows.size()) << m;
+        for (std::size_t w = 0; w < level.moments[m].windows.size(); ++w)
+            EXPECT_EQ(shared.levels[0].moments[m].windows[w].from, level.moments[m].windows[w].from);
+    }
+}
+
+TEST_F(SolvedLevels, ABallThatNeverLeavesItsBoxIsCountedAsCircling)
+{
+    SolveResult result = Solved({ "3" }, 30, 1);
+    ASSERT_EQ(result.error, "");
+    const LevelSolution& level = result.levels[0];
+    EXPECT_EQ(level.undecided, 12u);
+    EXPECT_EQ(level.winning, 0u);
+    EXPECT_FALSE(level.widest);
+    EXPECT_EQ(level.problems, (std::vector<std::string> { "no launch wins", "the hint does not win" }));
+}
+
+TEST_F(SolvedLevels, ReportsAsJsonAndRefusesALevelThatIsNotThere)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolve(build.assets.Path(), { .levels = { "1" }, .step = 5, .jobs = 1, .json = true }, out, err), 0);
+    nlohmann::json document = nlohmann::json::parse(out.str());
+    ASSERT_EQ(document["levels"].size(), 1u);
+    EXPECT_EQ(document["levels"][0]["level"], 1);
+    EXPECT_EQ(document["levels"][0]["flights"], 72);
+    EXPECT_EQ(document["levels"][0]["hint"]["wins"], true);
+    EXPECT_NEAR(document["levels"][0]["widest"]["centre"].get<double>(), 90, 2.5);
+
+    std::ostringstream none, why;
+    EXPECT_EQ(RunSolve(build.assets.Path(), { .levels = { "4" } }, none, why), 2);
+    EXPECT_EQ(why.str(), "brimoza solve: there is no level 4 (the build has levels 1 to 3)\n");
+}
+
+}
+}
