@@ -11,6 +11,8 @@
 #include "level/Wall.h"
 #include "menu/HintsPanel.h"
 #include "progress/DataSaver.h"
+#include <algorithm>
+#include <climits>
 
 namespace brimoza {
 
@@ -90,6 +92,7 @@ void LevelController::ShowLevelCompletePanel()
     }
 
     Show(RestartButton, false);
+    DataSaver::Batch oneWrite;
     PlayerData& record = DataSaver::PlayerData();
     for (Level& level : record.LevelsProperty) {
         if (level.LN != N)
@@ -100,7 +103,7 @@ void LevelController::ShowLevelCompletePanel()
         if (level.TS <= 2) {
             level.TotalStars(3);
             if (game)
-                game->TotalStars += 3;
+                game->TotalStars = std::min(game->TotalStars, INT_MAX - 3) + 3;
         }
         break;
     }

@@ -27,6 +27,19 @@ struct Held {
 
 Held<PlayerData> g_playerData;
 Held<OfflineLeaderboard> g_offlineLeaderboard;
+
+int g_batches { 0 };
+bool g_playerDataHeldBack { false };
+}
+
+DataSaver::Batch::Batch() { ++g_batches; }
+
+DataSaver::Batch::~Batch()
+{
+    if (--g_batches > 0 || !g_playerDataHeldBack)
+        return;
+    g_playerDataHeldBack = false;
+    OnPlayerDataValueChanged();
 }
 
 template <class Record>
@@ -38,6 +51,8 @@ void DataSaver::SaveClass(const Record& record, const std::string& key)
 template <class Record>
 std::optional<Record> DataSaver::LoadClass(const std::string& key)
 {
+    if (World().Store().UnreadableBytes(key))
+        throw UnreadableRecord("its bytes are not text");
     std::string text = World().Store().GetString(key, "");
     if (text.empty())
         return std::nullopt;
@@ -48,9 +63,9 @@ void DataSaver::KeepUnreadable(const std::string& key, const std::string& reason
 {
     KeyValueStore& store = World().Store();
     std::string keptKey = key + ".unreadable";
-    for (int copy = 2; store.HasKey(keptKey); ++copy)
+    for (int copy = 2; store.HasKey(keptKey) || store.UnreadableBytes(keptKey); ++copy)
         keptKey = key + ".unreadable." + std::to_string(copy);
-    store.SetString(keptKey, store.GetString(key, ""));
+    store.SetBytes(keptKey, store.UnreadableBytes(key).value_or(store.GetString(key, "")));
     World().Log().Write("Stored " + key + " does not read back (" + reason + "); kept its text under \"" + keptKey
         + "\" and started afresh");
 }
@@ -97,6 +112,10 @@ bool DataSaver::HasOldData()
 
 void DataSaver::OnPlayerDataValueChanged()
 {
+    if (g_batches > 0) {
+        g_playerDataHeldBack = true;
+        return;
+    }
     if (auto* held = g_playerData.Get())
         SaveClass(*held, PLAYER_DATA);
 }

@@ -20,6 +20,16 @@ public:
     static void OnPlayerDataValueChanged();
     static void OnOfflineLeaderboardValueChanged();
 
+    // While one lives, the player record's changes are held back and written once when the last
+    // one ends: the changes of one outcome reach the store together or not at all.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     static constexpr const char* PLAYER_DATA = "PlayerData";
     static constexpr const char* OFFLINE_LEADERBOARD = "OfflineLeaderboard";
 
