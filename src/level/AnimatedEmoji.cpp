@@ -1,6 +1,8 @@
 #include "level/AnimatedEmoji.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
+#include <algorithm>
+#include <climits>
 
 namespace brimoza {
 
@@ -18,10 +20,12 @@ void AnimatedEmoji::PlayHappyAnimation(bool Happy)
         return;
     IsPlayed = true;
     int index = Happy ? LastHappyEmoji() : LastSadEmoji();
+    // A place at int's end is outside either cycle and is stored as the cycle's start.
+    int following = std::min(index, INT_MAX - 1) + 1;
     if (Happy)
-        LastHappyEmoji(index + 1);
+        LastHappyEmoji(following);
     else
-        LastSadEmoji(index + 1);
+        LastSadEmoji(following);
     // A stored place outside its cycle (written by hand) shows the cycle's first face.
     if (index < 0 || index >= static_cast<int>(Sprites.size()))
         index = Happy ? 6 : 0;

@@ -10,6 +10,9 @@
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"
 #include "progress/DataSaver.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace brimoza {
 
@@ -48,10 +51,11 @@ void MainMenu::InitializeButtons()
 {
     GameManager* game = GameManager::Instance();
     int levelsInBuild = game ? game->LevelCount() : 0;
-    int total = 0;
+    // Counted wide and capped: a record may list a level more than once.
+    std::int64_t sum = 0;
     LevelSelectButton* newest = nullptr;
     for (const Level& record : DataSaver::PlayerData().LevelsProperty) {
-        total += record.TS;
+        sum += record.TS;
         if (record.LN < 1 || record.LN > levelsInBuild) {
             World().Log().Write("Level record " + std::to_string(record.LN) + " is not a level of this build: no button unlocked");
             continue;
@@ -67,6 +71,7 @@ void MainMenu::InitializeButtons()
         newest->ChangeColor();
         newestLevel = newest->LevelNumber;
     }
+    int total = static_cast<int>(std::min<std::int64_t>(sum, INT_MAX));
     for (const Handle<Label>& handle : TotalStarsText)
         if (Label* label = handle.Get())
             label->text = std::to_string(total);

@@ -36,6 +36,16 @@ void ReadField(const Json& object, const char* key, int& field)
     }
 }
 
+void ReadField(const Json& object, const char* key, int& field, int lowest, int highest)
+{
+    int read = field;
+    ReadField(object, key, read);
+    if (read < lowest || read > highest)
+        throw UnreadableRecord(std::string("\"") + key + "\" is " + std::to_string(read) + ", outside " + std::to_string(lowest)
+            + " to " + std::to_string(highest));
+    field = read;
+}
+
 void ReadField(const Json& object, const char* key, bool& field)
 {
     if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_boolean(); }, "true or false"))

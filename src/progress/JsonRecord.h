@@ -18,6 +18,8 @@ struct UnreadableRecord : std::runtime_error {
 Json FloatToJson(float value);
 
 void ReadField(const Json& object, const char* key, int& field);
+// An integer that must lie within [lowest, highest]; any other value means the text does not read back.
+void ReadField(const Json& object, const char* key, int& field, int lowest, int highest);
 void ReadField(const Json& object, const char* key, bool& field);
 void ReadField(const Json& object, const char* key, float& field);
 void ReadField(const Json& object, const char* key, std::string& field);

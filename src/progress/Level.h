@@ -10,6 +10,9 @@ public:
     int TS { 0 };       // stars earned
     bool iC { false };  // completed
 
+    static constexpr int LastLevelNumber = 64;
+    static constexpr int MostStars = 3;
+
     Level() = default;
     explicit Level(int levelNumber)
         : LN(levelNumber)

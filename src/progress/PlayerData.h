@@ -14,6 +14,9 @@ public:
     std::vector<Level> LevelsProperty;
     std::vector<Ball> Balls;
 
+    // Far more than adverts can ever give, and far enough from int's end that counting on is safe.
+    static constexpr int MostHints = 1'000'000;
+
     // Each setter stores the record at once.
     int CurrentBall() const { return CB; }
     void CurrentBall(int value);

@@ -27,8 +27,8 @@ Json Level::ToJson() const { return Json { { "LN", LN }, { "TS", TS }, { "iC", i
 Level Level::FromJson(const Json& object)
 {
     Level level;
-    ReadField(object, "LN", level.LN);
-    ReadField(object, "TS", level.TS);
+    ReadField(object, "LN", level.LN, 1, Level::LastLevelNumber);
+    ReadField(object, "TS", level.TS, 0, Level::MostStars);
     ReadField(object, "iC", level.iC);
     return level;
 }
@@ -44,7 +44,7 @@ Json Ball::ToJson() const { return Json { { "id", id } }; }
 Ball Ball::FromJson(const Json& object)
 {
     Ball ball;
-    ReadField(object, "id", ball.id);
+    ReadField(object, "id", ball.id, 0, Ball::LastBall);
     return ball;
 }
 
@@ -107,7 +107,7 @@ PlayerData PlayerData::FromJson(const Json& object)
     PlayerData record;
     ReadField(object, "CB", record.CB);
     ReadField(object, "AR", record.AR);
-    ReadField(object, "Hints", record.Hints);
+    ReadField(object, "Hints", record.Hints, 0, PlayerData::MostHints);
     ReadList(object, "LevelsProperty", record.LevelsProperty);
     ReadList(object, "Balls", record.Balls);
     return record;

@@ -2,6 +2,7 @@
 #include "level/BallSpawner.h"
 #include "menu/InformationPanel.h"
 #include "support/LevelWorld.h"
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace brimoza {
@@ -35,17 +36,19 @@ TEST(EmojiTest, EachKindRunsThroughItsOwnCycleAcrossLevelEnds)
 
 TEST(EmojiTest, OneFaceAnObjectAndAStoredPlaceOutsideItsCycleStartsItAgain)
 {
-    LevelWorld game({ LevelWith("") });
-    game.Boot();
-    game.runtime->Store().SetInt("HappyEmoji", 42);
-    game.Play(1);
-    game.Named("Emoji").Show();
-    AnimatedEmoji& emoji = *game.Named("Emoji").Get<AnimatedEmoji>();
-    emoji.PlayHappyAnimation(true);
-    emoji.PlayHappyAnimation(false);
-    EXPECT_EQ(emoji.animator->FiredTriggers(), std::vector<std::string> { "PopUp" });
-    EXPECT_EQ(game.runtime->Store().GetInt("HappyEmoji"), 6);
-    EXPECT_EQ(game.runtime->Store().GetInt("SadEmoji", -1), -1);
+    for (int stored : { 42, INT_MAX }) {
+        LevelWorld game({ LevelWith("") });
+        game.Boot();
+        game.runtime->Store().SetInt("HappyEmoji", stored);
+        game.Play(1);
+        game.Named("Emoji").Show();
+        AnimatedEmoji& emoji = *game.Named("Emoji").Get<AnimatedEmoji>();
+        emoji.PlayHappyAnimation(true);
+        emoji.PlayHappyAnimation(false);
+        EXPECT_EQ(emoji.animator->FiredTriggers(), std::vector<std::string> { "PopUp" });
+        EXPECT_EQ(game.runtime->Store().GetInt("HappyEmoji"), 6) << stored;
+        EXPECT_EQ(game.runtime->Store().GetInt("SadEmoji", -1), -1);
+    }
 }
 
 TEST(InformationPanelTest, TheFacesShowWhatTheyShouldAndOnlyOKClosesTheTutorialFace)

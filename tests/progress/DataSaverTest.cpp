@@ -2,6 +2,7 @@
 #include "progress/DataSaver.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace brimoza {
 namespace {
@@ -109,7 +110,10 @@ TEST_F(DataSaverTest, TimesRoundTripAtSinglePrecision)
 TEST_F(DataSaverTest, AnUnreadableRecordIsKeptUnderAKeyOfItsOwnBeforeAFreshOneReplacesIt)
 {
     const char* unreadable[] = { "not json", "[1,2]", R"({"CB":"zero"})", R"({"LevelsProperty":5})",
-        R"({"LevelsProperty":[3]})", R"({"Hints":1e99})", R"({"Hints":99999999999})" };
+        R"({"LevelsProperty":[3]})", R"({"Hints":1e99})", R"({"Hints":99999999999})",
+        R"({"LevelsProperty":[{"LN":1,"TS":2147483647}]})", R"({"LevelsProperty":[{"LN":1,"TS":-1}]})",
+        R"({"LevelsProperty":[{"LN":0}]})", R"({"LevelsProperty":[{"LN":65}]})", R"({"Balls":[{"id":2147483647}]})",
+        R"({"Balls":[{"id":-1}]})", R"({"Hints":-1})" };
     for (const char* text : unreadable) {
         Restart();
         Store().DeleteKey("PlayerData.unreadable");
@@ -132,6 +136,38 @@ TEST_F(DataSaverTest, ASecondUnreadableRecordDoesNotOverwriteTheFirstKeptOne)
     DataSaver::PlayerData();
     EXPECT_EQ(Store().GetString("PlayerData.unreadable"), "older");
     EXPECT_EQ(Store().GetString("PlayerData.unreadable.2"), "{broken");
+}
+
+// Rows another tool or a damaged file can leave under the record's key, which read as no text at all.
+TEST_F(DataSaverTest, ARecordWhoseBytesAreNotTextIsKeptByteForByteBeforeAFreshOneReplacesIt)
+{
+    struct Case {
+        const char* values;  // the SQL values of int_value and text_value
+        std::string bytes;   // what must be kept
+    };
+    const Case cases[] = {
+        { "NULL, CAST(X'7B22C3' AS TEXT)", std::string("{\"\xC3") },
+        { "NULL, X'00FF7B'", std::string("\0\xFF{", 3) },
+        { "7, '{\"CB\":0}'", R"({"CB":0})" },
+    };
+    for (const Case& planted : cases) {
+        runtime.reset();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.Path() / "prefs.sqlite").c_str(), &raw), SQLITE_OK);
+        std::string sql = std::string("DELETE FROM prefs; INSERT INTO prefs VALUES('PlayerData', ") + planted.values + ")";
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        runtime.emplace(testing::ConfigFor(folder.Path()));
+
+        DataSaver::PlayerData();
+        EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord) << planted.values;
+        Restart();
+        std::optional<std::string> kept = Store().UnreadableBytes("PlayerData.unreadable");
+        if (!kept)
+            kept = Store().GetString("PlayerData.unreadable");
+        EXPECT_EQ(*kept, planted.bytes) << planted.values;
+        EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord) << planted.values;
+    }
 }
 
 }

@@ -39,6 +39,15 @@ bool IsUtf8(const std::string& text) {
     }
 }
 
+// What an unreadable row holds, as bytes: its text or blob column, else its number.
+std::string RowBytes(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) != SQLITE_NULL) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))) : std::string();
+    }
+    return ColumnText(row, 1);
+}
+
 // A valid row holds exactly one value: an integer that fits an int, or UTF-8 text.
 std::optional<StoredValue> ReadValue(sqlite3_stmt* row) {
     const int intType = sqlite3_column_type(row, 1);
@@ -51,6 +60,10 @@ std::optional<StoredValue> ReadValue(sqlite3_stmt* row) {
         if (IsUtf8(text)) return text;
     }
     return std::nullopt;
+}
+
+bool BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
+    return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -102,6 +115,7 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
+    unreadable_.erase(key);
     entries_.insert_or_assign(key, value);
     if (!IsPersistent()) return;
     sqlite3_stmt* upsert = upsert_.get();
@@ -110,6 +124,7 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    unreadable_.erase(key);
     entries_.insert_or_assign(key, value);
     if (!IsPersistent()) return;
     sqlite3_stmt* upsert = upsert_.get();
@@ -117,7 +132,27 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
                        BindText(upsert, 3, value));
 }
 
+void KeyValueStore::SetBytes(const std::string& key, const std::string& bytes) {
+    if (IsUtf8(bytes)) {
+        SetString(key, bytes);
+        return;
+    }
+    entries_.erase(key);
+    unreadable_.insert_or_assign(key, bytes);
+    if (!IsPersistent()) return;
+    sqlite3_stmt* upsert = upsert_.get();
+    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK &&
+                       BindBlob(upsert, 3, bytes));
+}
+
+std::optional<std::string> KeyValueStore::UnreadableBytes(const std::string& key) const {
+    const auto found = unreadable_.find(key);
+    if (found == unreadable_.end()) return std::nullopt;
+    return found->second;
+}
+
 void KeyValueStore::DeleteKey(const std::string& key) {
+    unreadable_.erase(key);
     entries_.erase(key);
     if (!IsPersistent()) return;
     Commit(delete_.get(), BindText(delete_.get(), 1, key));
@@ -174,8 +209,9 @@ void KeyValueStore::LoadRow(sqlite3_stmt* row) {
     if (auto value = ReadValue(row)) {
         entries_.insert_or_assign(key, std::move(*value));
     } else {
+        unreadable_.insert_or_assign(key, RowBytes(row));
         Report("Store: skipping key '" + key + "' in " + file_.string() +
-               ": it must hold exactly one int or one UTF-8 text");
+               ": it must hold exactly one int or one UTF-8 text; its bytes are left as they are");
     }
 }
 

@@ -40,6 +40,13 @@ public:
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
+    // The bytes of a stored row that holds no readable value (a blob, text that is not UTF-8, both
+    // columns set, an integer beyond int): its text or blob, else its number in decimal. Such rows
+    // are left in the file untouched, so that the game can keep what they hold before it writes.
+    std::optional<std::string> UnreadableBytes(const std::string& key) const;
+    // Stores bytes as they are: as text when they are UTF-8, else as a blob that only
+    // UnreadableBytes reads back.
+    void SetBytes(const std::string& key, const std::string& bytes);
     nlohmann::ordered_json ToJson() const;  // every entry, keys sorted, ints as numbers, strings as strings
     bool IsPersistent() const;              // false once it runs on memory only
 
@@ -68,6 +75,7 @@ private:
     std::filesystem::path file_;
     FailureReport report_;
     std::map<std::string, Value> entries_;
+    std::map<std::string, std::string> unreadable_;
     // Declared before the statements so it is destroyed after them.
     Connection db_;
     Statement upsert_;
