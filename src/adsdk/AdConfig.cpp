@@ -1,5 +1,7 @@
 #include "adsdk/AdConfig.h"
+#include "core/JsonSyntax.h"
 #include "core/Runtime.h"
+#include "core/platform/TextFile.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -146,7 +148,8 @@ AdConfig ParseAdConfig(const std::string& text, const std::string& fileName, con
     AdConfig config;
     json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        report(fileName + " is not a JSON object of settings; using the defaults for every field");
+        std::string problem = parsed.is_discarded() ? JsonSyntaxError(text).value_or("is not JSON") : "is not a JSON object of settings";
+        report(fileName + " " + problem + "; using the defaults for every field");
         return config;
     }
     FieldReader fields(parsed, fileName, report);
@@ -164,14 +167,12 @@ AdConfig ParseAdConfig(const std::string& text, const std::string& fileName, con
 AdConfig LoadAdConfig(const Runtime& runtime, const AdConfigReport& report)
 {
     std::filesystem::path file = ChooseFile(runtime);
-    std::ifstream in(file);
-    if (!in) {
-        report("Cannot read " + file.string() + "; using the defaults for every field");
+    TextFileRead read = ReadTextFile(file);
+    if (!read.text) {
+        report("Cannot read " + file.string() + ": it " + read.error + "; using the defaults for every field");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdConfig(text.str(), file.string(), report);
+    return ParseAdConfig(*read.text, file.string(), report);
 }
 
 bool LoadIsFilled(int loadNumber, double fill)

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/Utf8.h"
 #include <array>
 #include <charconv>
 
@@ -105,6 +106,11 @@ private:
         PrefsRequest& request = m_options.prefs;
         request.action = m_prefsAction->action;
         request.key = m_arguments[m_next++];
+        // The store keeps keys and texts as UTF-8; other bytes would come back unreadable.
+        if (!IsUtf8(request.key)) {
+            m_error = "prefs " + word + " needs a KEY in UTF-8; the one given has bytes that are not";
+            return;
+        }
         if (m_prefsAction->operands == 2)
             TakePrefsValue(m_arguments[m_next++]);
     }
@@ -114,6 +120,8 @@ private:
         PrefsRequest& request = m_options.prefs;
         if (request.action == PrefsRequest::Action::SetString) {
             request.text = value;
+            if (!IsUtf8(value))
+                m_error = "prefs set-string needs TEXT in UTF-8; the text given has bytes that are not";
             return;
         }
         auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), request.number);

@@ -1,4 +1,5 @@
 #include "app/ScenarioScript.h"
+#include "core/platform/TextFile.h"
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -274,16 +275,14 @@ std::string KnownCommands()
 
 ScenarioScript ScenarioScript::Load(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    if (!in) {
+    TextFileRead read = ReadTextFile(file);
+    if (!read.text) {
         ScenarioScript unreadable;
         unreadable.m_file = file.string();
-        unreadable.m_errors.push_back("Cannot read the script " + file.string() + ": " + std::strerror(errno));
+        unreadable.m_errors.push_back("Cannot read the script " + file.string() + ": it " + read.error);
         return unreadable;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), *read.text);
 }
 
 ScenarioScript ScenarioScript::Parse(std::string file, std::string_view text)

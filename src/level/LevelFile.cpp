@@ -1,4 +1,6 @@
 #include "level/LevelFile.h"
+#include "core/JsonSyntax.h"
+#include "core/platform/TextFile.h"
 #include "i18n/EnglishText.h"
 #include <algorithm>
 #include <cmath>
@@ -238,7 +240,7 @@ LevelReadResult ReadLevelText(const std::string& text)
     LevelReadResult result;
     Json level = Json::parse(text, nullptr, false);
     if (level.is_discarded() || !level.is_object()) {
-        result.problems.push_back({ "(file)", "is not a JSON object" });
+        result.problems.push_back({ "(file)", level.is_discarded() ? JsonSyntaxError(text).value_or("is not JSON") : "is not a JSON object" });
         return result;
     }
     LevelDesign design;
@@ -275,12 +277,10 @@ LevelReadResult ReadLevelText(const std::string& text)
 
 LevelReadResult ReadLevelFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    if (!in)
-        return { std::nullopt, { { "(file)", "cannot be read" } } };
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadLevelText(text.str());
+    TextFileRead read = ReadTextFile(file);
+    if (!read.text)
+        return { std::nullopt, { { "(file)", read.error } } };
+    return ReadLevelText(*read.text);
 }
 
 std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems)

@@ -389,7 +389,9 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
         { R"({"tracking": "maybe"})", "field \"tracking\"", 18, TrackingStatus::Authorized },
         { R"({"privacyDialog": 1})", "field \"privacyDialog\"", 18, TrackingStatus::Authorized },
         { R"({"fil": 0.5})", "unknown field \"fil\"", 18, TrackingStatus::Authorized },
-        { "fill = 0.5", "is not a JSON object", 18, TrackingStatus::Authorized },
+        { "fill = 0.5", "has a JSON syntax error at line 1, column 2", 18, TrackingStatus::Authorized },
+        { "{\n  \"userAge\": 12,\n  \"fill\" 0.5\n}", "has a JSON syntax error at line 3, column 12", 18, TrackingStatus::Authorized },
+        { "[1, 2]", "is not a JSON object", 18, TrackingStatus::Authorized },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file.value_or("no file"));
@@ -408,6 +410,17 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
         EXPECT_EQ(sdk.UserAge(), test.age);
         EXPECT_EQ(sdk.Tracking(), test.tracking);
     }
+}
+
+TEST_F(AdMediationTest, AConfigThatNeverEndsIsReadOnlyUpToALimitAndTheDefaultsKept)
+{
+    fs::remove(Folder() / "ads.json");
+    fs::create_symlink("/dev/zero", Folder() / "ads.json");
+    AdMediation& sdk = Start();
+    std::vector<std::string> lines = SdkLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is larger than 1024 KB; using the defaults for every field"), std::string::npos) << lines[0];
+    EXPECT_EQ(sdk.UserAge(), 18);
 }
 
 }

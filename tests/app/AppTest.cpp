@@ -48,6 +48,14 @@ TEST(AppTest, AMalformedScenarioExitsWithTwoBeforeTheGameStarts)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing may run before the script is checked";
 }
 
+TEST(AppTest, AScriptThatIsAFolderExitsWithTwo)
+{
+    ScratchFolder folder;
+    Outcome run = Brimoza({ "--headless", "--data-dir", (folder.Path() / "data").string(), "--script", folder.Path().string() });
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "Cannot read the script " + folder.Path().string() + ": it is a folder, not a file\n");
+}
+
 TEST(AppTest, RefusesToRunOnADataFolderInUse)
 {
     ScratchFolder folder;

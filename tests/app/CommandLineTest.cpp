@@ -102,6 +102,8 @@ TEST(CommandLineTest, ExplainsWhatIsWrong)
         { { "--json" }, "--step, --jobs and --json go with solve" },
         { { "check-levels", "--step", "1" }, "--step, --jobs and --json go with solve" },
         { { "solve", "--write-hints" }, "solve takes no other options than --step, --jobs and --json" },
+        { { "prefs", "set-string", "name", "caf\xE9" }, "prefs set-string needs TEXT in UTF-8; the text given has bytes that are not" },
+        { { "prefs", "set-int", "\xFF", "1" }, "prefs set-int needs a KEY in UTF-8; the one given has bytes that are not" },
     };
     for (const auto& [arguments, error] : cases)
         EXPECT_EQ(ParseCommandLine(arguments).error, error) << testing::PrintToString(arguments);

@@ -149,6 +149,16 @@ TEST(ScenarioScriptTest, LoadsAFileAndNamesAnUnreadableOne)
     EXPECT_NE(missing.Errors()[0].find("Cannot read the script " + (folder.Path() / "none.scenario").string()),
         std::string::npos);
     EXPECT_NE(missing.Errors()[0].find("No such file"), std::string::npos) << missing.Errors()[0];
+
+    const std::pair<std::filesystem::path, std::string> unusable[] = {
+        { folder.Path(), "it is a folder, not a file" },
+        { "/dev/zero", "it is larger than 1024 KB" },
+    };
+    for (const auto& [file, reason] : unusable) {
+        ScenarioScript script = ScenarioScript::Load(file);
+        ASSERT_EQ(script.Errors().size(), 1u) << file;
+        EXPECT_EQ(script.Errors()[0], "Cannot read the script " + file.string() + ": " + reason);
+    }
 }
 
 }

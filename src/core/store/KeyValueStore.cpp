@@ -1,5 +1,7 @@
 #include "core/store/KeyValueStore.h"
 
+#include "core/Utf8.h"
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -26,17 +28,6 @@ constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM prefs
 std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
-}
-
-// ToJson() output is serialised by nlohmann, which throws on malformed UTF-8; checking stored
-// text with that same serialiser keeps such a value from ever reaching it.
-bool IsUtf8(const std::string& text) {
-    try {
-        static_cast<void>(nlohmann::json(text).dump());
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
 }
 
 // What an unreadable row holds, as bytes: its text or blob column, else its number.
