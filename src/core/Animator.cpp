@@ -1,5 +1,6 @@
 #include "core/Animator.h"
 #include "core/Entity.h"
+#include "core/RecentList.h"
 #include "core/Runtime.h"
 #include "core/render/SpriteRenderer.h"
 #include <algorithm>
@@ -29,7 +30,7 @@ void Animator::OnCreated()
 
 void Animator::Fire(const std::string& trigger)
 {
-    m_fired.push_back(trigger);
+    AppendRecent(m_fired, trigger, KeptTriggers);
     Play(trigger);
     for (const Handle<Animator>& relay : relays)
         if (Animator* live = relay.Get(); live && live != this)

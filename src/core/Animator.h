@@ -1,7 +1,7 @@
 #pragma once
 // An animator maps named triggers to short clips that move its object: scale, fade, offset from the
 // rest position, rotation, over time. It holds integer parameters that the game sets, and keeps the
-// list of triggers it has received, which tests and tools read.
+// latest triggers it has received, which tests and tools read.
 #include "core/Component.h"
 #include "core/Vector.h"
 #include <map>
@@ -51,6 +51,7 @@ public:
     void Fire(const std::string& trigger);
     void SetInteger(const std::string& parameter, int value) { m_integers[parameter] = value; }
     int GetInteger(const std::string& parameter) const;
+    static constexpr std::size_t KeptTriggers = 64;  // at least this many of the latest are kept
     const std::vector<std::string>& FiredTriggers() const { return m_fired; }
     const std::string& CurrentClip() const { return m_current; }
     bool IsPlaying() const;

@@ -1,25 +1,25 @@
 #include "core/DebugLog.h"
+#include "core/RecentList.h"
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 namespace brimoza {
 
-DebugLog::DebugLog(const std::filesystem::path& file, bool echo)
+DebugLog::DebugLog(const std::filesystem::path& file, bool echo, std::uintmax_t fileLimit)
     : m_echo(echo)
 {
     if (file.empty())
         return;
-    m_file.open(file, std::ios::app);
-    if (!m_file)
+    m_file = RotatingFile(file, fileLimit);
+    if (!m_file.IsOpen())
         std::cerr << "Cannot open the debug log " << file.string() << "; logging to memory only\n";
 }
 
 void DebugLog::Write(const std::string& line)
 {
-    m_lines.push_back(line);
-    if (m_file)
-        m_file << line << '\n' << std::flush;
+    AppendRecent(m_lines, line, KeptLines);
+    m_file.AppendLine(line);
     if (m_echo)
         std::cout << line << '\n' << std::flush;
 }

@@ -1,0 +1,48 @@
+#include "core/DebugLog.h"
+#include "support/TestWorld.h"
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+std::vector<std::string> LinesOf(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DebugLogTest, TheFileIsRotatedAtItsLimitKeepingOneOldFileAndMemoryKeepsTheLatestLines)
+{
+    testing::TempFolder folder;
+    std::filesystem::path file = folder.Path() / "debug.log";
+    constexpr int Written = 3 * DebugLog::KeptLines;
+    {
+        DebugLog log(file, false, 200);
+        for (int i = 0; i < Written; ++i)
+            log.Write("line " + std::to_string(1000 + i));  // 10 bytes a line with its newline
+        ASSERT_GE(log.Lines().size(), DebugLog::KeptLines);
+        EXPECT_LE(log.Lines().size(), 2 * DebugLog::KeptLines);
+        EXPECT_EQ(log.Lines().back(), "line " + std::to_string(1000 + Written - 1));
+        EXPECT_EQ(*(log.Lines().end() - DebugLog::KeptLines), "line " + std::to_string(1000 + Written - DebugLog::KeptLines));
+    }
+    std::vector<std::string> current = LinesOf(file);
+    std::vector<std::string> old = LinesOf(folder.Path() / "debug.log.1");
+    EXPECT_LE(std::filesystem::file_size(file), 200u);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "debug.log.1"), 200u);
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back(), "line " + std::to_string(1000 + Written - 1));
+    EXPECT_EQ(old.back(), "line " + std::to_string(1000 + Written - 1 - static_cast<int>(current.size())));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "debug.log.2"));
+
+    DebugLog reopened(file, false, 200);
+    reopened.Write("after a restart");
+    EXPECT_EQ(LinesOf(file).back(), "after a restart");
+    EXPECT_LE(std::filesystem::file_size(file), 200u) << "a restart counts what the file already holds";
+}
+
+}
+}
