@@ -1,10 +1,10 @@
 #include "app/LevelCheck.h"
 #include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
+#include "core/platform/TextFile.h"
 #include "level/LevelFile.h"
 #include "scenes/Art.h"
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -20,17 +20,20 @@ std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign&
     return std::nullopt;
 }
 
-void WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
+// Returns what went wrong, or nothing.
+std::string WritePath(const std::filesystem::path& file, const std::vector<Vec2>& path)
 {
-    std::ifstream in(file);
-    nlohmann::ordered_json level = nlohmann::ordered_json::parse(in);
+    TextFileRead read = ReadTextFile(file);
+    if (!read.text)
+        return "it " + read.error;
+    nlohmann::ordered_json level = nlohmann::ordered_json::parse(*read.text);
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
     // Hundredths of a unit are finer than a hint dot; as doubles they print as written.
     auto hundredths = [](float value) { return std::round(static_cast<double>(value) * 100) / 100; };
     for (Vec2 point : path)
         points.push_back({ hundredths(point.x), hundredths(point.y) });
     level["hint"]["path"] = points;
-    std::ofstream(file) << LevelFileText(level);
+    return ReplaceFileContent(file, LevelFileText(level));
 }
 }
 
@@ -63,8 +66,13 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
             ++bad;
             continue;
         }
-        if (writeHints)
-            WritePath(file, flight.path);
+        if (writeHints) {
+            if (std::string error = WritePath(file, flight.path); !error.empty()) {
+                out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
+                ++bad;
+                continue;
+            }
+        }
         out << file.filename().string() << ": ok, won along the hint in " << flight.seconds << " s\n";
     }
     out << files.size() - bad << " passed, " << bad << " failed\n";

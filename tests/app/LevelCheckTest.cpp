@@ -1,34 +1,92 @@
-#include "app/LevelFlight.h"
-#include "level/LevelFile.h"
-#include "support/LevelWorld.h"
+#include "ScratchFolder.h"
+#include "app/LevelCheck.h"
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
 
 namespace brimoza {
 namespace {
 
-using testing::LevelWith;
+namespace fs = std::filesystem;
 
-TEST(LevelCheckTest, AFlightThatSentAFailureFailedEvenAfterAWin)
+// The shipped assets with the level files replaced by copies of the first `levels` shipped ones.
+struct LevelAssets {
+    ScratchFolder folder;
+
+    explicit LevelAssets(int levels)
+    {
+        fs::path shipped { BRIMOZA_ASSET_DIR };
+        for (const char* part : { "resources", "fonts", "ads.json" })
+            fs::create_symlink(shipped / part, folder.Path() / part);
+        fs::create_directory(folder.Path() / "levels");
+        for (int n = 1; n <= levels; ++n) {
+            std::string name = (n < 10 ? "level0" : "level") + std::to_string(n) + ".json";
+            fs::copy_file(shipped / "levels" / name, folder.Path() / "levels" / name);
+        }
+    }
+    fs::path Level(int n) const { return folder.Path() / "levels" / ((n < 10 ? "level0" : "level") + std::to_string(n) + ".json"); }
+};
+
+std::string Content(const fs::path& file)
 {
-    using Outcome = Flight::Outcome;
-    struct Case {
-        bool won;
-        bool failed;
-        Outcome outcome;
-    };
-    for (const Case& test : { Case { true, false, Outcome::Won }, Case { false, true, Outcome::Failed }, Case { true, true, Outcome::Failed },
-             Case { false, false, Outcome::Undecided } })
-        EXPECT_EQ(OutcomeOf(test.won, test.failed), test.outcome) << test.won << " " << test.failed;
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
 }
 
-// The gate sits just under a killer wall: the flight goes on past the win, and the win holds.
-TEST(LevelCheckTest, AHintIntoAGateUnderAKillerWinsAndOneIntoTheKillerFails)
+// The disk fills up as soon as a file grows past a few bytes: the kernel's file-size limit fails
+// the write itself, for root as for anyone.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) {};
+};
+
+TEST(LevelCheckTest, AFailingHintWriteKeepsTheLevelFileAndIsReportedAsAFailure)
 {
-    const std::string killerOverGate = R"({"at": [0, 5.55], "size": [3, 0.4], "killer": true})";
-    testing::LevelWorld build({ LevelWith(killerOverGate, 0), LevelWith(R"({"at": [0, 0], "size": [3, 0.4], "killer": true})", 0) });
-    LevelFlyer flyer(build.assets.Path(), LevelFiles(build.assets.Path()));
-    EXPECT_EQ(flyer.Fly({ .level = 1, .degrees = 90 }).outcome, Flight::Outcome::Won);
-    EXPECT_EQ(flyer.Fly({ .level = 2, .degrees = 90 }).outcome, Flight::Outcome::Failed);
+    LevelAssets assets(1);
+    std::string before = Content(assets.Level(1));
+    std::ostringstream out;
+    int code = 0;
+    {
+        FullDisk full;
+        code = RunLevelCheck(assets.folder.Path(), true, out);
+    }
+    EXPECT_EQ(code, 1) << out.str();
+    EXPECT_NE(out.str().find(assets.Level(1).string() + ": cannot write the hint's path: File too large; the file is left as it was"),
+        std::string::npos)
+        << out.str();
+    EXPECT_EQ(Content(assets.Level(1)), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(assets.folder.Path() / "levels"), fs::directory_iterator()), 1)
+        << "no half-written file is left behind";
+
+    std::ostringstream written;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, written), 0) << written.str();
+}
+
+TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
+{
+    LevelAssets assets(0);
+    std::ostringstream out;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, out), 1);
+    EXPECT_EQ(out.str(), "No level files in " + (assets.folder.Path() / "levels").string() + "\n");
 }
 
 }

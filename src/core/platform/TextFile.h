@@ -18,4 +18,9 @@ struct TextFileRead {
 
 TextFileRead ReadTextFile(const std::filesystem::path& file, std::size_t limit = TextFileLimit);
 
+// Replaces the file's content whole or not at all: the text goes to a new file in the same folder,
+// is flushed to the disk and then renamed over the old one, so a full disk or a crash part-way leaves
+// the old file as it was. Returns what went wrong, or nothing.
+std::string ReplaceFileContent(const std::filesystem::path& file, const std::string& text);
+
 }
