@@ -1,6 +1,7 @@
 #include "ScratchFolder.h"
 #include "app/GameDataFolder.h"
 #include "core/platform/DataFolder.h"
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -39,7 +40,7 @@ TEST(DataFolderTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
 
     DataFolderLock second(folder.Path());
     EXPECT_EQ(second.GetState(), DataFolderLock::State::InUse);
-    EXPECT_NE(second.Error().find((folder.Path() / "brimoza.lock").string()), std::string::npos) << second.Error();
+    EXPECT_EQ(second.Error(), "another process holds " + folder.Path().string());
 
     DataFolderLock moved = std::move(*first);
     first.reset();
@@ -63,14 +64,39 @@ TEST(DataFolderTest, AnotherProcessIsRefusedWhileTheLockIsHeld)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process got the lock";
 }
 
-TEST(DataFolderTest, AFolderThatCannotHoldTheLockFileIsNamed)
+TEST(DataFolderTest, AFolderThatCannotHoldTheLockIsNamed)
 {
     ScratchFolder folder;
     std::ofstream(folder.Path() / "file") << "not a folder";
     DataFolderLock lock(folder.Path() / "file");
     EXPECT_EQ(lock.GetState(), DataFolderLock::State::Failed);
-    EXPECT_NE(lock.Error().find("cannot create " + (folder.Path() / "file" / "brimoza.lock").string()), std::string::npos)
+    EXPECT_NE(lock.Error().find("cannot open the folder " + (folder.Path() / "file").string()), std::string::npos)
         << lock.Error();
+}
+
+// Whatever is deleted from the folder while the game runs, a second copy stays out, and a copy
+// killed without letting go never blocks the next start.
+TEST(DataFolderTest, DeletingFilesInTheFolderDoesNotLetASecondCopyInAndAKilledHolderNeverBlocks)
+{
+    ScratchFolder folder;
+    DataFolderLock held(folder.Path());
+    ASSERT_EQ(held.GetState(), DataFolderLock::State::Held) << held.Error();
+    std::ofstream(folder.Path() / "brimoza.lock") << "";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        std::filesystem::remove_all(entry.path());
+    EXPECT_EQ(DataFolderLock(folder.Path()).GetState(), DataFolderLock::State::InUse);
+
+    ScratchFolder other;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DataFolderLock killedHolder(other.Path());
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(DataFolderLock(other.Path()).GetState(), DataFolderLock::State::Held);
 }
 
 TEST(GameDataFolderTest, CreatesTheFolderAndHoldsItsLock)

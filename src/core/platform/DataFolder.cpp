@@ -37,12 +37,13 @@ std::optional<std::filesystem::path> DefaultDataFolder()
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
 {
-    const std::filesystem::path file = folder / "brimoza.lock";
-    // Close-on-exec: a browser started for a web address must not inherit the lock and keep the
-    // folder locked after the game has quit.
-    m_fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The lock is on the folder itself, not on a file in it: a lock file can be deleted while the
+    // game runs, and the next copy would lock a fresh one. A folder opened for reading also takes a
+    // lock on a read-only disk. Close-on-exec: a browser started for a web address must not
+    // inherit the lock and keep the folder locked after the game has quit.
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0) {
-        m_error = "cannot create " + file.string() + ": " + std::strerror(errno);
+        m_error = "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
         return;
     }
     if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
@@ -51,8 +52,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
     }
     const int reason = errno;
     m_state = reason == EWOULDBLOCK ? State::InUse : State::Failed;
-    m_error = reason == EWOULDBLOCK ? "another process holds " + file.string()
-                                    : "cannot lock " + file.string() + ": " + std::strerror(reason);
+    m_error = reason == EWOULDBLOCK ? "another process holds " + folder.string()
+                                    : "cannot lock " + folder.string() + ": " + std::strerror(reason);
     Release();
 }
 

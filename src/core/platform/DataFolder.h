@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> DefaultDataFolder();
 // empty values count as unset, and so does a relative XDG_DATA_HOME, as the XDG rules ask.
 std::optional<std::filesystem::path> ResolveDataFolder(const char* xdgDataHome, const char* home);
 
-// An exclusive lock on FOLDER/brimoza.lock, held until this object goes. The kernel drops it when
+// An exclusive lock on the folder itself, held until this object goes. The kernel drops it when
 // the process ends, however it ends, so a crash never leaves the folder locked.
 class DataFolderLock {
 public:
@@ -27,7 +27,7 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     State GetState() const { return m_state; }
-    // Why the lock is not held: another process holds it, or the lock file cannot be made.
+    // Why the lock is not held: another process holds it, or the folder cannot be opened.
     const std::string& Error() const { return m_error; }
 
 private:
