@@ -23,8 +23,9 @@ int Read(const std::filesystem::path& file, const PrefsRequest& request, std::os
         err << "Nothing is stored under \"" << request.key << "\": there is no " << file.string() << '\n';
         return 1;
     }
+    // A store that can only be read (a read-only disk) still answers.
     KeyValueStore store = OpenStore(file, err);
-    if (!store.IsPersistent())
+    if (store.GetHealth() == KeyValueStore::Health::NotRead)
         return 1;
     auto entries = store.ToJson();
     if (request.action == PrefsRequest::Action::Print) {

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace brimoza {
@@ -76,7 +78,22 @@ void KeyValueStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& file, FailureReport report)
     : file_(file), report_(std::move(report)) {
-    if (!Open()) Fail("open");
+    if (Open()) return;
+    const std::string reason = ErrorText();
+    Close();
+    if (OpenReadOnly()) {
+        Close();
+        health_ = Health::NotSaving;
+        Report("Store: cannot open " + file_.string() + " for writing (" + reason +
+               "); read what it holds, keeping changes in memory only");
+        return;
+    }
+    Close();
+    entries_.clear();
+    unreadable_.clear();
+    std::error_code ignored;
+    health_ = std::filesystem::exists(file_, ignored) ? Health::NotRead : Health::NotSaving;
+    Report("Store: cannot open " + file_.string() + " (" + reason + "); keeping changes in memory only");
 }
 
 KeyValueStore KeyValueStore::InMemory() {
@@ -166,9 +183,61 @@ bool KeyValueStore::Open() {
     const int opened = sqlite3_open_v2(file_.string().c_str(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(connection);  // even a failed open hands back a connection carrying the error text
-    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK &&
-           Exec(kJournalMode) && Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) &&
-           Prepare(kDelete, delete_) && LoadRows();
+    return opened == SQLITE_OK && sqlite3_db_readonly(connection, "main") == 0 &&
+           sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK && Exec(kJournalMode) &&
+           Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) && Prepare(kDelete, delete_) &&
+           LoadRows();
+}
+
+// For a file the store cannot write: read it as it is. A store in WAL mode needs its shared-memory
+// file to be read the ordinary way; on a read-only disk where that file cannot be made, the file is
+// read as unchanging, which it is while nobody can write there. A file locked by another writer is
+// never read that way.
+bool KeyValueStore::OpenReadOnly() {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file_, ignored)) return false;
+    if (OpenAndLoad(file_.string(), SQLITE_OPEN_READONLY)) return true;
+    const int failure = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_NOMEM;
+    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED || failure == SQLITE_NOTADB || failure == SQLITE_CORRUPT)
+        return false;
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file_, ignored).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+        } else {
+            uri += c;
+        }
+    }
+    return OpenAndLoad(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool KeyValueStore::OpenAndLoad(const std::string& name, int flags) {
+    Close();
+    entries_.clear();  // whatever an attempt before this one loaded part of
+    unreadable_.clear();
+    sqlite3* connection = nullptr;
+    const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
+    db_.reset(connection);
+    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK && LoadRows();
+}
+
+std::string KeyValueStore::ErrorText() const {
+    // A null connection means sqlite3_open_v2 could not even allocate one.
+    if (!db_) return "out of memory";
+    if (sqlite3_db_readonly(db_.get(), "main") == 1 && sqlite3_errcode(db_.get()) == SQLITE_OK)
+        return "attempt to write a readonly database";
+    std::string reason = ValidUtf8(sqlite3_errmsg(db_.get()));
+    // SQLite calls a full disk a disk I/O error when the write that failed was not its own page.
+    if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_.get()) == ENOSPC)
+        reason += ": the disk is full";
+    return reason;
+}
+
+void KeyValueStore::Close() {
+    upsert_.reset();
+    delete_.reset();
+    db_.reset();
 }
 
 bool KeyValueStore::Exec(const char* sql) {
@@ -216,11 +285,11 @@ void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound) {
 }
 
 void KeyValueStore::Fail(const std::string& action) {
-    // A null connection means sqlite3_open_v2 could not even allocate one.
-    const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
+    const std::string reason = ErrorText();
     upsert_.reset();
     delete_.reset();
     db_.reset();  // from here on IsPersistent() is false and SQLite is never touched again
+    health_ = Health::NotSaving;
     Report("Store: cannot " + action + " " + file_.string() + " (" + reason + "); keeping changes in memory only");
 }
 

@@ -50,6 +50,15 @@ public:
     nlohmann::ordered_json ToJson() const;  // every entry, keys sorted, ints as numbers, strings as strings
     bool IsPersistent() const;              // false once it runs on memory only
 
+    // How the file serves the game. A file that cannot be written (a read-only or full disk) is
+    // still read, so the stored progress plays on in memory.
+    enum class Health {
+        Saving,     // read, and every change is written (also a store that never had a file)
+        NotSaving,  // what it held was read, but changes are kept in memory only
+        NotRead,    // a file is there but could not be read; the store started empty in memory
+    };
+    Health GetHealth() const { return health_; }
+
 private:
     using Value = std::variant<int, std::string>;
     struct CloseConnection {
@@ -64,6 +73,10 @@ private:
     KeyValueStore() = default;  // memory only, for InMemory()
 
     bool Open();
+    bool OpenReadOnly();
+    bool OpenAndLoad(const std::string& name, int flags);
+    std::string ErrorText() const;
+    void Close();
     bool Exec(const char* sql);
     bool Prepare(const char* sql, Statement& statement);
     bool LoadRows();
@@ -76,6 +89,7 @@ private:
     FailureReport report_;
     std::map<std::string, Value> entries_;
     std::map<std::string, std::string> unreadable_;
+    Health health_ = Health::Saving;
     // Declared before the statements so it is destroyed after them.
     Connection db_;
     Statement upsert_;
