@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Kills the headless game (SIGKILL) at random moments while it wins level after level, and checks
+# that every restart boots and finds no level's outcome half-stored: a completed level has its three
+# stars and the next level's record, an uncompleted one has none of that. The moments are random
+# writes of the store (strace stops the game at its Nth pwrite), the only moments a kill can matter.
+#   BUILD_DIR  where the game is built (default: build)
+#   KILLS      how many moments to try (default: 50)
+#   SEED       the random seed, so that a failure can be run again (default: 9)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game=${BUILD_DIR:-build}/brimoza
+kills=${KILLS:-50}
+seed=${SEED:-9}
+RANDOM=$seed
+export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+last=$(find assets/levels -name '*.json' | wc -l)
+levels=$((last < 8 ? last : 8))
+
+{
+  echo "wait 2"
+  for ((n = 1; n <= levels; n++)); do
+    printf 'load %d\nwait 2.5\nlaunch-hint\nwait 4\n' $((n + 1))
+  done
+} >"$work/win.scenario"
+printf 'wait 2\nexpect scene 1\n' >"$work/boot.scenario"
+
+# A player past the tutorial; the advert stand-in's privacy dialog would hold the boot up.
+fresh() {
+  rm -rf "$work/data"
+  "$game" prefs --data-dir "$work/data" set-int isTutorial 2
+  echo '{"privacyDialog": false, "loadSeconds": 0.2}' >"$work/data/ads.json"
+}
+
+fail() {
+  echo "crash test: $1 (seed $seed, kill $kill at store write $at)" >&2
+  echo "PlayerData: ${record:-(none)}" >&2
+  echo "last lines of debug.log:" >&2
+  tail -n 15 "$work/data/debug.log" >&2 || true
+  exit 1
+}
+
+# A whole run, traced, to know how many store writes the kills are spread over.
+fresh
+strace -f -qq -o "$work/writes" -e trace=pwrite64 "$game" --headless --data-dir "$work/data" --script "$work/win.scenario" >/dev/null
+writes=$(grep -c 'pwrite64(' "$work/writes")
+echo "crash test: $kills kills among the $writes store writes of a run winning $levels levels (seed $seed)"
+
+for ((kill = 1; kill <= kills; kill++)); do
+  fresh
+  at=$((RANDOM % writes + 1))
+  record=
+  # In a subshell of its own, whose report of the kill goes nowhere.
+  (strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=$at \
+    "$game" --headless --data-dir "$work/data" --script "$work/win.scenario" || true) >/dev/null 2>&1
+
+  "$game" --headless --data-dir "$work/data" --script "$work/boot.scenario" >"$work/boot.out" 2>&1 ||
+    { cat "$work/boot.out" >&2; fail "the restart did not boot to the menu"; }
+  record=$("$game" prefs --data-dir "$work/data" get PlayerData) || fail "no player record after the restart"
+  if "$game" prefs --data-dir "$work/data" get PlayerData.unreadable >/dev/null 2>&1; then
+    fail "the stored record did not read back"
+  fi
+  for ((n = 1; n <= levels; n++)); do
+    if grep -q "{\"LN\":$n,\"TS\":3,\"iC\":true}" <<<"$record"; then
+      ((n == last)) || grep -q "{\"LN\":$((n + 1)),\"TS\":" <<<"$record" ||
+        fail "level $n is completed but level $((n + 1)) has no record"
+    elif grep -q "{\"LN\":$n,\"TS\":[^0]" <<<"$record" || grep -q "{\"LN\":$n,\"TS\":0,\"iC\":true}" <<<"$record"; then
+      fail "level $n is half stored"
+    fi
+  done
+done
+echo "crash test: every restart booted with whole outcomes"
