@@ -13,7 +13,9 @@ namespace brimoza {
 
 namespace {
 constexpr double Frame = 1.0 / 60;
-constexpr int AimFrames = 5;
+// The last held frame gives the direction, so one is enough; each held frame also fires a dot and
+// asks the interface what the finger is over.
+constexpr int AimFrames = 1;
 constexpr float PathSpacing = 0.35f;
 // The gate removes a ball it took in 0.1 s later; until then the ball may still touch something.
 // After that nothing is left that could end the level a second time.
@@ -99,7 +101,8 @@ Runtime* LevelFlyer::Game()
     m_flightsInGame = 1;
     m_runtime = std::make_unique<Runtime>(RuntimeConfig { .dataDir = std::nullopt, .assetDir = m_assetDir, .echoLog = false, .headless = true, .sound = false });
     PrepareStore(*m_runtime);
-    StartGame(*m_runtime, GameBuildList(m_levelFiles));
+    // Without the effects that only decorate play, which fly the same and cost time.
+    StartGame(*m_runtime, GameBuildListReadOnce(m_levelFiles, Effects::Off));
     if (!RunUntil(*m_runtime, 10, [&] { return SceneReady(*m_runtime, GameManager::MainMenuScene); })) {
         m_runtime.reset();
         return nullptr;

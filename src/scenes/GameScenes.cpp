@@ -2,6 +2,7 @@
 #include "core/Runtime.h"
 #include "level/LevelFile.h"
 #include "scenes/Scenes.h"
+#include <memory>
 
 namespace brimoza {
 
@@ -18,6 +19,18 @@ std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::pa
     for (const std::filesystem::path& file : levelFiles)
         scenes.push_back({ file.stem().string(), [file, effects](Runtime& runtime) { BuildLevelScene(runtime, file, effects); } });
     scenes.push_back({ "PassThrough", BuildPassThroughScene });
+    return scenes;
+}
+
+std::vector<SceneDefinition> GameBuildListReadOnce(const std::vector<std::filesystem::path>& levelFiles, Effects effects)
+{
+    std::vector<SceneDefinition> scenes = GameBuildList(std::vector<std::filesystem::path> {}, effects);
+    std::vector<SceneDefinition> levels;
+    for (const std::filesystem::path& file : levelFiles) {
+        auto read = std::make_shared<const LevelReadResult>(ReadLevelFile(file));
+        levels.push_back({ file.stem().string(), [file, read, effects](Runtime& runtime) { BuildLevelScene(runtime, file, *read, effects); } });
+    }
+    scenes.insert(scenes.end() - 1, levels.begin(), levels.end());
     return scenes;
 }
 

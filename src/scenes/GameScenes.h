@@ -14,6 +14,10 @@ std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir
 // The same with these level files in this order, for tools that play a level being designed.
 std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::path>& levelFiles, Effects effects = Effects::On);
 
+// For tools that play the same levels over and over: each file is read once, here, and every build
+// of its scene starts from that reading.
+std::vector<SceneDefinition> GameBuildListReadOnce(const std::vector<std::filesystem::path>& levelFiles, Effects effects);
+
 // Sets the build list and loads the boot scene; the game runs from there frame by frame.
 void StartGame(Runtime& runtime, Effects effects = Effects::On);
 void StartGame(Runtime& runtime, std::vector<SceneDefinition> buildList);

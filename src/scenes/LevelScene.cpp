@@ -24,8 +24,12 @@ void BuildBrokenLevel(Entity& canvas, const std::string& problems)
 
 void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, Effects effects)
 {
+    BuildLevelScene(runtime, file, ReadLevelFile(file), effects);
+}
+
+void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const LevelReadResult& read, Effects effects)
+{
     Entity& canvas = ui::MakeCanvas(runtime, "LevelCanvas", 10);
-    LevelReadResult read = ReadLevelFile(file);
     if (!read.level) {
         std::string problems = DescribeProblems(file, read.problems);
         runtime.Log().Write(problems);
