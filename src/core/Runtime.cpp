@@ -13,7 +13,12 @@ KeyValueStore OpenStore(const RuntimeConfig& config, DebugLog& log)
 {
     if (!config.dataDir)
         return KeyValueStore::InMemory();
-    return KeyValueStore(*config.dataDir / "prefs.sqlite", [&log](const std::string& message) { log.Write(message); });
+    // A store in trouble also says so on standard error, where a player who started the game from a
+    // terminal looks, and not only in the debug log.
+    return KeyValueStore(*config.dataDir / "prefs.sqlite", [&log](const std::string& message) {
+        log.Write(message);
+        std::cerr << message << '\n';
+    });
 }
 
 DebugLog OpenLog(const RuntimeConfig& config)

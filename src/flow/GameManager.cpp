@@ -64,6 +64,13 @@ void GameManager::LoadScene(int buildIndex, bool showInterstitial)
             + std::to_string(MaxSceneIndex() - 1));
         return;
     }
+    // The pass-through scene is only ever crossed: as a target it would leave a blank screen for good
+    // (a build without levels has nothing else at index 2).
+    if (buildIndex == MaxSceneIndex() - 1) {
+        World().Log().Write("Scene change to " + std::to_string(buildIndex) + " ignored: it is the pass-through scene"
+            + (LevelCount() <= 0 ? " and the build has no levels" : ""));
+        return;
+    }
     ShowInterstitial = showInterstitial && buildIndex > 2 && buildIndex % 2 == 0;
     m_changingScene = true;
     StartRoutine(LoadSceneWithDelay(buildIndex));

@@ -20,9 +20,11 @@ enum class EnglishText {
     HowToAim, NoBrowser,
     // The openers of the second and third bands of levels.
     TwoIdeasAtOnce, PlanAhead,
+    // What keeps the game from working as it should: the progress store, missing levels.
+    ProgressNotRead, ProgressNotKept, NoLevelsFound,
 };
 
-inline constexpr int EnglishTextCount = 55;
+inline constexpr int EnglishTextCount = 58;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -33,7 +35,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
-    "TwoIdeasAtOnce", "PlanAhead",
+    "TwoIdeasAtOnce", "PlanAhead", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -2,6 +2,7 @@
 #include "audio/SoundManager.h"
 #include "core/audio/AudioSource.h"
 #include "flow/GameManager.h"
+#include "flow/SetupNotice.h"
 #include "flow/LoadingPanel.h"
 #include "level/BallSpawner.h"
 #include "flow/PlayAnimation.h"
@@ -206,8 +207,10 @@ void BuildBootScene(Runtime& runtime, Effects effects)
 
     runtime.Create("AdsManager").Add<AdsManager>();
     BuildSoundManager(runtime);
-    GameManager& game = runtime.Create("GameManager").Add<GameManager>();
+    Entity& manager = runtime.Create("GameManager");
+    GameManager& game = manager.Add<GameManager>();
     game.StaticCanvas = canvas.GetHandle();
+    manager.Add<SetupNotice>();
 }
 
 }
