@@ -64,6 +64,7 @@ Entity& Runtime::Create(std::string name, Entity* parent)
     auto entity = std::make_shared<Entity>(*this, std::move(name), scene);
     Entity& created = *entity;
     m_entities.push_back(std::move(entity));
+    ++m_structureVersion;
     if (IsBuilding()) {
         created.m_waking = true;
         m_waitingToWake.push_back(&created);
@@ -212,10 +213,12 @@ void Runtime::FlushDestroyed()
         if (entity->IsDestroyed())
             entity->DetachFromParent();
     std::erase_if(m_entities, [](const auto& entity) { return entity->IsDestroyed(); });
+    ++m_structureVersion;
 }
 
 void Runtime::Register(Component& component)
 {
+    ++m_structureVersion;
     m_awaitingFirstFrame.push_back(&component);
     if (component.m_stepHooks & Component::FrameHook)
         m_frameSteps.push_back(&component);

@@ -92,6 +92,9 @@ public:
     // Shown or hidden: what a level hides behind a panel it must find again to show it.
     std::vector<Entity*> FindAllTagged(const std::string& tag) const;
     const std::vector<std::shared_ptr<Entity>>& Entities() const { return m_entities; }
+    // Moves on whenever an object is made or freed or a component added: what was found among the
+    // objects since it last moved is still there.
+    std::uint64_t StructureVersion() const { return m_structureVersion; }
 
     // Scenes by build index.
     void SetBuildList(std::vector<SceneDefinition> scenes);
@@ -152,6 +155,7 @@ private:
     std::vector<Component*> m_fixedSteps;
     std::vector<Component*> m_lateSteps;
     int m_buildDepth { 0 };
+    std::uint64_t m_structureVersion { 0 };
     bool m_anyDestroyed { false };
     double m_fixedLag { 0 };
     std::vector<SceneDefinition> m_buildList;

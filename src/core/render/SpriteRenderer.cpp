@@ -16,8 +16,12 @@ WorldRect SpriteRenderer::Bounds() const
 {
     const Entity& owner = Owner();
     Vec2 scale = owner.WorldScale() * pictureScale;
-    float radians = owner.WorldRotation() * std::numbers::pi_v<float> / 180;
-    float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    // Asked of every sprite every frame; most never turn, so the turn's sine and cosine are kept.
+    if (float rotation = owner.WorldRotation(); rotation != m_turn.degrees) {
+        float radians = rotation * std::numbers::pi_v<float> / 180;
+        m_turn = { rotation, std::fabs(std::cos(radians)), std::fabs(std::sin(radians)) };
+    }
+    float c = m_turn.cosine, s = m_turn.sine;
     float width = std::fabs(size.x * scale.x), height = std::fabs(size.y * scale.y);
     Vec2 half { (c * width + s * height) / 2, (s * width + c * height) / 2 };
     Vec2 centre = owner.WorldPosition().XY();
@@ -26,10 +30,12 @@ WorldRect SpriteRenderer::Bounds() const
 
 bool SpriteRenderer::IsVisibleToCamera() const { return SeenBy(MainCamera(Owner().World())); }
 
-bool SpriteRenderer::SeenBy(const Camera* camera) const
+bool SpriteRenderer::SeenBy(const Camera* camera) const { return camera && SeenIn(camera->View()); }
+
+bool SpriteRenderer::SeenIn(const WorldRect& view) const
 {
     const Entity& owner = Owner();
-    return camera && visible && !owner.IsDestroyed() && owner.IsShown() && camera->Sees(Bounds());
+    return visible && !owner.IsDestroyed() && owner.IsShown() && view.Overlaps(Bounds());
 }
 
 namespace {

@@ -33,8 +33,16 @@ public:
 private:
     friend class ViewTest;
     bool SeenBy(const Camera* camera) const;
+    bool SeenIn(const WorldRect& view) const;
     // What the view test saw at the end of the last frame.
     bool m_wasInView { false };
+    // The owner's world rotation last asked about, with the absolute cosine and sine of it.
+    struct Turn {
+        float degrees { 0 };
+        float cosine { 1 };
+        float sine { 0 };
+    };
+    mutable Turn m_turn;
 };
 
 // One thing the world draws, in world units.

@@ -2,6 +2,7 @@
 #include "core/render/SpriteRenderer.h"
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace brimoza {
 
@@ -43,9 +44,12 @@ bool ViewTest::DeliverLeaving()
     // First every renderer's new state, then the hooks: an object hears once however many of its
     // sprites left, and a hook may make renderers, which moves the list.
     std::vector<Entity*> leaving;
+    std::optional<WorldRect> view;
+    if (camera)
+        view = camera->View();
     for (const Handle<SpriteRenderer>& handle : m_renderers) {
         SpriteRenderer& renderer = *handle.Get();
-        bool inView = renderer.SeenBy(camera);
+        bool inView = view && renderer.SeenIn(*view);
         if (renderer.m_wasInView && !inView && std::find(leaving.begin(), leaving.end(), &renderer.Owner()) == leaving.end())
             leaving.push_back(&renderer.Owner());
         renderer.m_wasInView = inView;
