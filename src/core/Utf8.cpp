@@ -1,4 +1,5 @@
 #include "core/Utf8.h"
+#include <algorithm>
 
 namespace brimoza {
 
@@ -37,6 +38,14 @@ bool IsUtf8(std::string_view text)
         at += length;
     }
     return true;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += std::max<std::size_t>(CharacterLength(text, at), 1);
+    return count;
 }
 
 std::string ValidUtf8(std::string_view text)

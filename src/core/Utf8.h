@@ -7,6 +7,8 @@
 namespace brimoza {
 
 bool IsUtf8(std::string_view text);
+// Characters in well-formed text (each malformed byte counts as one).
+std::size_t CharacterCount(std::string_view text);
 // The text with every byte that is not part of a well-formed character replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 // At most `characters` whole characters of well-formed text, with "..." when some were cut.

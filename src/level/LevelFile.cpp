@@ -1,5 +1,6 @@
 #include "level/LevelFile.h"
 #include "core/JsonSyntax.h"
+#include "core/Utf8.h"
 #include "core/platform/TextFile.h"
 #include "i18n/EnglishText.h"
 #include <algorithm>
@@ -53,14 +54,20 @@ public:
         }
     }
 
-    void Text(const char* key, std::string& field)
+    void Text(const char* key, std::string& field, std::size_t mostCharacters = SIZE_MAX)
     {
-        if (const Json* value = Find(key, false)) {
-            if (value->is_string())
-                field = value->get<std::string>();
-            else
-                Problem(key, "is not a text");
+        const Json* value = Find(key, false);
+        if (!value)
+            return;
+        if (!value->is_string()) {
+            Problem(key, "is not a text");
+            return;
         }
+        const std::string& text = value->get_ref<const std::string&>();
+        // A text that is too long is still a text: it raises no further problems of its own.
+        if (CharacterCount(text) > mostCharacters)
+            Problem(key, "is longer than " + std::to_string(mostCharacters) + " characters");
+        field = ClippedUtf8(text, mostCharacters);
     }
 
     // A point [x, y] inside the view (or `reach` beyond it).
@@ -162,8 +169,8 @@ LevelTextDesign ReadText(const Json& object, const std::string& path, std::vecto
 {
     FieldReader fields(object, path, problems);
     LevelTextDesign text;
-    fields.Text("key", text.key);
-    fields.Text("text", text.text);
+    fields.Text("key", text.key, LevelTextDesign::MostCharacters);
+    fields.Text("text", text.text, LevelTextDesign::MostCharacters);
     if (text.key.empty() == text.text.empty())
         fields.Problem("key", "needs exactly one of \"key\" and \"text\"");
     else if (!text.key.empty() && !EnglishTextNamed(text.key))
@@ -283,11 +290,13 @@ LevelReadResult ReadLevelFile(const std::filesystem::path& file)
     return ReadLevelText(*read.text);
 }
 
-std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems)
+std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems, std::size_t shown)
 {
     std::string text;
-    for (const LevelProblem& problem : problems)
-        text += (text.empty() ? "" : "\n") + file.string() + ": " + problem.field + " " + problem.message;
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+        text += (text.empty() ? "" : "\n") + file.string() + ": " + problems[i].field + " " + problems[i].message;
+    if (problems.size() > shown)
+        text += "\nand " + std::to_string(problems.size() - shown) + " more";
     return text;
 }
 

@@ -3,6 +3,7 @@
 // scene and by the level checker. Positions are in world units, the view spanning x -4.5 to 4.5 and
 // y -8 to 8 with the origin at its centre and y up.
 #include "core/Vector.h"
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct WallDesign {
 };
 
 struct LevelTextDesign {
+    static constexpr std::size_t MostCharacters = 200;  // a caption, never a page
     std::string key;    // a text key of the table, or
     std::string text;   // a text shown as it stands
     Vec2 at;
@@ -71,7 +73,9 @@ inline constexpr float BallRadius = 0.25f;
 
 LevelReadResult ReadLevelFile(const std::filesystem::path& file);
 LevelReadResult ReadLevelText(const std::string& text);
-std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems);
+// One line a problem, "FILE: FIELD MESSAGE"; with `shown`, only the first that many and a count of the rest.
+std::string DescribeProblems(const std::filesystem::path& file, const std::vector<LevelProblem>& problems,
+    std::size_t shown = SIZE_MAX);
 
 // The level files of the build, in level order: assets/levels/*.json sorted by name.
 std::vector<std::filesystem::path> LevelFiles(const std::filesystem::path& assetDir);

@@ -11,10 +11,13 @@
 namespace brimoza {
 
 namespace {
+constexpr std::size_t ShownProblems = 5;
+
 // A level whose file does not read says so on screen and leads back to the menu.
 void BuildBrokenLevel(Entity& canvas, const std::string& problems)
 {
-    ui::MakeLabel(canvas, "LevelProblem", { 270, 420, 480, 300 }, problems, 20, palette::Muted);
+    Label& text = ui::MakeLabel(canvas, "LevelProblem", { 270, 420, 480, 300 }, problems, 20, palette::Muted);
+    text.shrinkToFit = true;  // never over the Back button
     ui::MakeIconButton(canvas, "BackToMenu", { 270, 640, 120, 100 }, palette::Panel, "back").WireFromScene([] {
         if (GameManager* game = GameManager::Instance())
             game->LoadScene(GameManager::MainMenuScene, false);
@@ -31,7 +34,8 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
 {
     Entity& canvas = ui::MakeCanvas(runtime, "LevelCanvas", 10);
     if (!read.level) {
-        std::string problems = DescribeProblems(file, read.problems);
+        // The first few say what is wrong; check-levels lists every one.
+        std::string problems = DescribeProblems(file, read.problems, ShownProblems);
         runtime.Log().Write(problems);
         BuildBrokenLevel(canvas, problems);
         return;

@@ -106,6 +106,23 @@ TEST(RenderScreenshot, SavedPictureShowsImageTextAndBackground)
     EXPECT_EQ(InkIn(picture, { 0, 260, 540, 170 }).count, 0) << "nothing drawn between the image and the text";
 }
 
+// A megabyte of text in a small box (a level file can say anything) is drawn as the start that
+// could ever show, in the time of any other frame, not laid out whole.
+TEST(RenderText, AHugeTextIsDrawnAsTheStartThatFitsItsBox)
+{
+    Runtime runtime(InMemoryConfig());
+    Entity& canvas = MakeCanvas(runtime);
+    Label& label = Place<Label>(canvas, { 270, 480 }, { 400, 200 }, colours::White);
+    label.fontSize = 24;
+    label.shrinkToFit = true;
+    for (const char* words : { "long words ", "без_пробелов" })
+        while (label.text.size() < 1'000'000)
+            label.text += words;
+    Picture picture = Draw(runtime);
+    EXPECT_GT(InkIn(picture, label.ScreenRect()).count, 500);
+    EXPECT_EQ(InkIn(picture, { 0, 0, 540, 370 }).count, 0) << "nothing drawn above the box";
+}
+
 TEST(RenderScreenshot, UnwritableFileIsAnError)
 {
     Runtime runtime(InMemoryConfig());

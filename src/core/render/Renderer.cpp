@@ -1,5 +1,6 @@
 #include "core/render/Renderer.h"
 #include "core/Runtime.h"
+#include "core/Utf8.h"
 #include "core/render/Camera.h"
 #include "core/ui/Button.h"
 #include "core/ui/DrawOrder.h"
@@ -15,6 +16,7 @@ constexpr float DimmedShade = 0.78f;
 constexpr float DimmedAlpha = 0.5f;
 // A widget this faded draws nothing, so an overlay at rest costs no blending.
 constexpr float InvisibleAlpha = 1 / 512.0f;
+constexpr std::size_t MostDrawnCharacters = 2000;
 
 Uint8 Byte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
@@ -320,7 +322,9 @@ void Renderer::Collect(Runtime& runtime)
                     continue;
                 Item& item = NextItem(entity, { label->width, label->height }, label->colour.WithAlpha(alpha));
                 item.label = label;
-                item.text = label->text;
+                // Far more than any label's box can show; drawing then costs the same however long the
+                // text is (a wrapped text is laid out anew whenever it changes).
+                item.text = ClippedUtf8(label->text, MostDrawnCharacters);
                 item.fontSize = label->fontSize;
                 item.align = label->align;
                 item.bold = label->bold;

@@ -1,0 +1,58 @@
+#include "core/ui/Button.h"
+#include "core/ui/EventSystem.h"
+#include "level/LevelFile.h"
+#include "support/LevelWorld.h"
+#include <gtest/gtest.h>
+
+namespace brimoza {
+namespace {
+
+using testing::LevelWith;
+using testing::LevelWorld;
+
+std::string WithText(const std::string& text)
+{
+    return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [{"text": ")" + text
+        + R"(", "at": [0, 2]}], "hint": {"degrees": 90}})";
+}
+
+std::string Problems(const std::string& level)
+{
+    LevelReadResult read = ReadLevelText(level);
+    return read.level ? std::string("(none)") : DescribeProblems("level.json", read.problems);
+}
+
+TEST(LevelFileTest, ProblemsNameTheirPlace)
+{
+    std::string longest;
+    for (int i = 0; i < 200; ++i)
+        longest += "ж";
+    const std::pair<std::string, std::string> cases[] = {
+        { "{\n  \"aim\": [0, -6],\n  \"gate\" {}\n}", "level.json: (file) has a JSON syntax error at line 3, column 10" },
+        { "[1]", "level.json: (file) is not a JSON object" },
+        { WithText(longest), "(none)" },
+        { WithText(longest + "ж"), "level.json: texts[0].text is longer than 200 characters" },
+    };
+    for (const auto& [level, problems] : cases)
+        EXPECT_EQ(Problems(level), problems) << level.substr(0, 80);
+}
+
+// Thousands of bad walls: the level's screen shows the first few and a count, and its Back button
+// stays where a finger can reach it.
+TEST(LevelFileTest, ALevelWithThousandsOfProblemsShowsAFewAndACountAndCanBeLeft)
+{
+    std::string walls;
+    for (int i = 0; i < 3000; ++i)
+        walls += std::string(i ? "," : "") + R"({"at": [99, 0]})";
+    LevelWorld game({ LevelWith(walls) });
+    game.Play(1);
+    const std::string& shown = game.Named("LevelProblem").Get<Label>()->text;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown.substr(0, 400);
+    EXPECT_TRUE(shown.ends_with("\nand 2995 more")) << shown.substr(shown.size() - 100);
+    Widget* back = game.Named("BackToMenu").Get<Button>();
+    Rect box = back->ScreenRect();
+    EXPECT_EQ(game.runtime->ui.WidgetAt({ box.left + box.width / 2, box.top + box.height / 2 }), back);
+}
+
+}
+}
