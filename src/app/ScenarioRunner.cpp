@@ -2,6 +2,7 @@
 #include "app/Aiming.h"
 #include "level/LevelFile.h"
 #include "core/Runtime.h"
+#include "core/Utf8.h"
 #include "core/render/Screenshot.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
@@ -79,7 +80,8 @@ int ScenarioRunner::Run(const ScenarioScript& script)
     for (const ScenarioCommand& command : script.Commands()) {
         std::string failure = Execute(command);
         if (!failure.empty()) {
-            m_err << script.Where(command) << ": failed: " << command.source << "\n  " << failure << '\n' << Context();
+            // A line or a text of megabytes is shown by its start.
+            m_err << script.Where(command) << ": failed: " << ClippedUtf8(command.source, 200) << "\n  " << ClippedUtf8(failure, 1000) << '\n' << Context();
             return 1;
         }
     }

@@ -1,4 +1,5 @@
 #include "app/ScenarioScript.h"
+#include "core/Utf8.h"
 #include "core/platform/TextFile.h"
 #include <array>
 #include <charconv>
@@ -271,6 +272,12 @@ std::string KnownCommands()
         known += (known.empty() ? "" : ", ") + std::string(form.usage);
     return known;
 }
+
+// A line is echoed in its error up to this many characters: enough to find it, and a line of
+// megabytes does not flood the terminal.
+constexpr std::size_t ShownCharacters = 200;
+
+std::string Shown(std::string_view source) { return ClippedUtf8(source, ShownCharacters); }
 }
 
 ScenarioScript ScenarioScript::Load(const std::filesystem::path& file)
@@ -314,7 +321,7 @@ void ScenarioScript::ParseLine(int line, std::string_view text)
     std::string where = m_file + ":" + std::to_string(line) + ": ";
     const CommandForm* form = FindForm(words);
     if (!form) {
-        m_errors.push_back(where + "unknown command " + Quoted(words) + " in " + Quoted(source) + "; the commands are "
+        m_errors.push_back(where + "unknown command " + Quoted(ClippedUtf8(words, ShownCharacters)) + " in " + Quoted(Shown(source)) + "; the commands are "
             + KnownCommands());
         return;
     }
@@ -323,7 +330,7 @@ void ScenarioScript::ParseLine(int line, std::string_view text)
     if (problem.empty() && !reader.AtEnd())
         problem = "unexpected " + Quoted(Trimmed(reader.Rest())) + " at the end";
     if (!problem.empty()) {
-        m_errors.push_back(where + problem + " in " + Quoted(source) + "; write: " + std::string(form->usage));
+        m_errors.push_back(where + ClippedUtf8(problem, 2 * ShownCharacters) + " in " + Quoted(Shown(source)) + "; write: " + std::string(form->usage));
         return;
     }
     m_commands.push_back(std::move(command));

@@ -115,6 +115,18 @@ TEST(ScenarioScriptTest, NamesTheProblemTheLineAndTheUsage)
     }
 }
 
+TEST(ScenarioScriptTest, AHugeBadLineIsShownByItsFirstCharactersOnly)
+{
+    for (std::string start : { "frames ", "fly " }) {
+        std::string line = start + std::string(10'000'000, '7') + "x";
+        ScenarioScript script = ScenarioScript::Parse("bad.scenario", line);
+        ASSERT_EQ(script.Errors().size(), 1u);
+        const std::string& error = script.Errors().front();
+        EXPECT_LT(error.size(), 2000u) << start;
+        EXPECT_NE(error.find("\"" + line.substr(0, 200) + "...\""), std::string::npos) << error;
+    }
+}
+
 TEST(ScenarioScriptTest, SkipsCommentsAndBlankLinesKeepingLineNumbers)
 {
     ScenarioScript script = ScenarioScript::Parse("notes.scenario",
