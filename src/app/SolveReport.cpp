@@ -43,6 +43,12 @@ void WriteWindows(const std::vector<AngleWindow>& windows, std::ostream& out)
 
 void WriteLevelText(const LevelSolution& level, std::ostream& out)
 {
+    if (level.moments.empty()) {
+        out << level.file.filename().string() << " (level " << level.level << "): not played\n";
+        for (const std::string& problem : level.problems)
+            out << "  PROBLEM: " << problem << '\n';
+        return;
+    }
     out << level.file.filename().string() << " (level " << level.level << (level.idea.empty() ? "" : ", " + level.idea) << "): " << level.walls << " walls";
     if (level.movingWalls > 0)
         out << ", " << level.movingWalls << " moving, " << level.moments.size() << " launch moments";

@@ -31,7 +31,8 @@ float Wrap(float degrees)
 struct LevelToSolve {
     int level;
     std::filesystem::path file;
-    LevelDesign design;
+    std::optional<LevelDesign> design;   // none when the file does not read
+    std::string problems;
 };
 
 // The longest mover's round trip; the moments spread over it, whole frames apart.
@@ -90,11 +91,7 @@ std::optional<std::vector<LevelToSolve>> ChooseLevels(const std::filesystem::pat
     for (int level : chosen) {
         const std::filesystem::path& file = build[static_cast<std::size_t>(level - 1)];
         LevelReadResult read = ReadLevelFile(file);
-        if (!read.level) {
-            error = DescribeProblems(file, read.problems);
-            return std::nullopt;
-        }
-        levels.push_back({ level, file, *read.level });
+        levels.push_back({ level, file, read.level, read.level ? "" : DescribeProblems(file, read.problems) });
     }
     return levels;
 }
@@ -217,9 +214,15 @@ SolveResult Solve(const std::filesystem::path& assetDir, const SolveRequest& req
         LevelSolution solution;
         solution.level = level.level;
         solution.file = level.file;
-        Describe(solution, level.design);
         firstPlan.push_back(plans.size());
-        for (double moment : LaunchMoments(level.design)) {
+        // A level that does not read is reported as it is and not played; the others still are.
+        if (!level.design) {
+            solution.problems.push_back(level.problems);
+            result.levels.push_back(std::move(solution));
+            continue;
+        }
+        Describe(solution, *level.design);
+        for (double moment : LaunchMoments(*level.design)) {
             solution.moments.push_back({ moment, {} });
             for (std::size_t i = 0; i < angles; ++i)
                 plans.push_back({ .level = level.level, .degrees = static_cast<float>(i) * request.step, .launchAt = moment });
@@ -237,6 +240,8 @@ SolveResult Solve(const std::filesystem::path& assetDir, const SolveRequest& req
     for (std::size_t i = 0; i < result.levels.size(); ++i) {
         Clock::time_point levelStarted = Clock::now();
         LevelSolution& solution = result.levels[i];
+        if (solution.moments.empty())
+            continue;
         Summarise(solution, swept.outcomes, firstPlan[i], angles, request.step);
         FlyHintAndCentre(flyer, solution, request.step);
         FindProblems(solution, request.step);

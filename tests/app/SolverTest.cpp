@@ -55,11 +55,13 @@ TEST(SolverTest, AWindowAcrossZeroHasItsCentreAndHoldsWhatItsStepsCover)
 
 // Level 1: a gate open from the start straight above the aim; only a direct shot wins. Level 2: the
 // same behind a wall that glides across the way. Level 3: the aim shut in a box it never leaves.
+// Level 4: a file without its gate.
 struct SolvedLevels : ::testing::Test {
     testing::LevelWorld build { { LevelWith("", 0, 90),
         LevelWith(R"({"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}})", 0, 90),
         LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
-            {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})", 99, 80) } };
+            {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})", 99, 80),
+        R"({"aim": [0, -6], "walls": [], "hint": {"degrees": 90}})" } };
 
     SolveResult Solved(std::vector<std::string> levels, float step, int jobs)
     {
@@ -124,6 +126,17 @@ TEST_F(SolvedLevels, ABallThatNeverLeavesItsBoxIsCountedAsCircling)
     EXPECT_EQ(level.problems, (std::vector<std::string> { "no launch wins", "the hint does not win" }));
 }
 
+TEST_F(SolvedLevels, ALevelFileThatDoesNotReadIsReportedAndTheOthersAreStillSolved)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolve(build.assets.Path(), { .levels = { "4", "1" }, .step = 30, .jobs = 1 }, out, err), 1);
+    std::string report = out.str();
+    EXPECT_NE(report.find("level04.json (level 4): not played\n  PROBLEM: "), std::string::npos) << report;
+    EXPECT_NE(report.find("gate"), std::string::npos) << report;
+    EXPECT_NE(report.find("level01.json (level 1): 0 walls, gate 0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("2 levels, 12 flights"), std::string::npos) << report;
+}
+
 TEST_F(SolvedLevels, ReportsAsJsonAndRefusesALevelThatIsNotThere)
 {
     std::ostringstream out, err;
@@ -136,8 +149,8 @@ TEST_F(SolvedLevels, ReportsAsJsonAndRefusesALevelThatIsNotThere)
     EXPECT_NEAR(document["levels"][0]["widest"]["centre"].get<double>(), 90, 2.5);
 
     std::ostringstream none, why;
-    EXPECT_EQ(RunSolve(build.assets.Path(), { .levels = { "4" } }, none, why), 2);
-    EXPECT_EQ(why.str(), "brimoza solve: there is no level 4 (the build has levels 1 to 3)\n");
+    EXPECT_EQ(RunSolve(build.assets.Path(), { .levels = { "5" } }, none, why), 2);
+    EXPECT_EQ(why.str(), "brimoza solve: there is no level 5 (the build has levels 1 to 4)\n");
 }
 
 }
