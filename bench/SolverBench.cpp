@@ -1,5 +1,5 @@
 // What one solver flight costs on one core: a launch played through the real game from the level's
-// start to its outcome, the level's set-up alone, and the same flight in a bare Box2D world of the
+// start to its outcome, a level's start alone, and the same flight in a bare Box2D world of the
 // level's bodies (walls, gate, ball) stepped as often as the real flight took. Target: at least half
 // the bare world's flights a second.
 #include "BenchGame.h"
@@ -39,15 +39,15 @@ void BM_FlightThroughTheGame(benchmark::State& state)
     CountFlights(state);
 }
 
-// Everything a flight does before the launch: a fresh game booted, the level loaded and started.
-void BM_LevelSetUpThroughTheGame(benchmark::State& state)
+// What a flight costs besides its flying: the level built afresh in the running game and started,
+// the aim taken, and a launch into a killer wall just over the aim that ends it at once.
+void BM_LevelStartInARunningGame(benchmark::State& state)
 {
-    int level = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Runtime runtime(RuntimeConfig { .dataDir = std::nullopt, .assetDir = BRIMOZA_ASSET_DIR, .echoLog = false, .headless = true, .sound = false });
-        bench::StartLevel(runtime, level);
-        benchmark::DoNotOptimize(runtime.clock.frame);
-    }
+    bench::OneLevelAssets assets(R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1},
+        "walls": [{"at": [0, -5.2], "size": [3, 0.4], "killer": true}], "hint": {"degrees": 90}})");
+    LevelFlyer flyer(assets.Folder(), LevelFiles(assets.Folder()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flyer.Fly({ .level = 1, .degrees = 90 }).outcome);
     CountFlights(state);
 }
 
@@ -127,38 +127,10 @@ void BM_BareFlight(benchmark::State& state)
     CountFlights(state);
 }
 
-// Level 8 is a typical flight of three seconds; level 12 the longest.
+// Level 8: a typical flight of three seconds; level 12: a short one.
 BENCHMARK(BM_FlightThroughTheGame)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelSetUpThroughTheGame)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStartInARunningGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFlight)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }
 }
-namespace brimoza { namespace {
-void BM_Scratch(benchmark::State& state)
-{
-    double tBoot = 0, tMenu = 0, tLoad = 0; int framesMenu = 0, framesLoad = 0;
-    for (auto _ : state) {
-        auto a = std::chrono::steady_clock::now();
-        Runtime runtime(RuntimeConfig { .dataDir = std::nullopt, .assetDir = BRIMOZA_ASSET_DIR, .echoLog = false, .headless = true, .sound = false });
-        runtime.Store().SetInt(GameManager::ISTUTORIAL, 2);
-        DataSaver::PlayerData().AdRemoved(true);
-        StartGame(runtime);
-        auto b = std::chrono::steady_clock::now();
-        auto f0 = runtime.clock.frame;
-        bench::RunUntil(runtime, [&] { return bench::MenuRunning(runtime); });
-        auto c = std::chrono::steady_clock::now();
-        auto f1 = runtime.clock.frame;
-        bench::LoadLevel(runtime, 8);
-        auto d = std::chrono::steady_clock::now();
-        framesMenu += int(f1 - f0); framesLoad += int(runtime.clock.frame - f1);
-        tBoot += std::chrono::duration<double, std::micro>(b - a).count();
-        tMenu += std::chrono::duration<double, std::micro>(c - b).count();
-        tLoad += std::chrono::duration<double, std::micro>(d - c).count();
-    }
-    double n = double(state.iterations());
-    state.counters["boot"] = tBoot / n; state.counters["menu"] = tMenu / n; state.counters["load"] = tLoad / n;
-    state.counters["fm"] = framesMenu / n; state.counters["fl"] = framesLoad / n;
-}
-BENCHMARK(BM_Scratch);
-}}
