@@ -18,13 +18,13 @@ enum class EnglishText {
     AdsNotRemoved, LoginCancelled, DataSyncedSuccess, ConnectToInternet,
     // Keys added after the first table.
     HowToAim, NoBrowser,
-    // The openers of the second and third bands of levels.
-    TwoIdeasAtOnce, PlanAhead,
+    // The openers of the second, third and fourth bands of levels.
+    TwoIdeasAtOnce, PlanAhead, EveryBounceCounts,
     // What keeps the game from working as it should: the progress store, missing levels.
     ProgressNotRead, ProgressNotKept, NoLevelsFound,
 };
 
-inline constexpr int EnglishTextCount = 58;
+inline constexpr int EnglishTextCount = 59;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -35,7 +35,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "CongratsYouUnlockedSomething", "SomethingWentWrong", "SpeedRunFailed", "Star", "LevelFailedTutorial",
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
-    "TwoIdeasAtOnce", "PlanAhead", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
+    "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };
