@@ -45,7 +45,10 @@ TEST(LevelFileTest, ALevelWithThousandsOfProblemsShowsAFewAndACountAndCanBeLeft)
     for (int i = 0; i < 3000; ++i)
         walls += std::string(i ? "," : "") + R"({"at": [99, 0]})";
     LevelWorld game({ LevelWith(walls) });
-    game.Play(1);
+    game.Boot();
+    GameManager::Instance()->LoadScene(GameManager::FirstLevelScene, false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(GameManager::FirstLevelScene); }));
+    testing::RunSeconds(*game.runtime, 0.45);  // the overlay fades out
     const std::string& shown = game.Named("LevelProblem").Get<Label>()->text;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown.substr(0, 400);
     EXPECT_TRUE(shown.ends_with("\nand 2995 more")) << shown.substr(shown.size() - 100);
