@@ -45,8 +45,8 @@ def widest_text(level):
 
 
 def walls_text(level):
-    moving = level["movingWalls"]
-    return f"{level['walls']} ({moving} moving)" if moving else str(level["walls"])
+    kinds = ", ".join(f"{count} {kind}" for kind, count in level["wallKinds"].items())
+    return f"{level['walls']}: {kinds}" if kinds else str(level["walls"])
 
 
 def table(solved):

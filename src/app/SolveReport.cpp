@@ -50,8 +50,10 @@ void WriteLevelText(const LevelSolution& level, std::ostream& out)
         return;
     }
     out << level.file.filename().string() << " (level " << level.level << (level.idea.empty() ? "" : ", " + level.idea) << "): " << level.walls << " walls";
+    for (std::size_t i = 0; i < level.wallKinds.size(); ++i)
+        out << (i ? ", " : " (") << level.wallKinds[i].second << ' ' << level.wallKinds[i].first << (i + 1 == level.wallKinds.size() ? ")" : "");
     if (level.movingWalls > 0)
-        out << ", " << level.movingWalls << " moving, " << level.moments.size() << " launch moments";
+        out << ", " << level.moments.size() << " launch moments";
     out << ", gate " << level.gateHits << '\n';
     for (const MomentSweep& moment : level.moments) {
         out << (level.moments.size() > 1 ? "  at " + Fixed(moment.launchAt, 2) + " s: " : "  windows: ");
@@ -82,6 +84,14 @@ nlohmann::ordered_json WindowJson(const AngleWindow& window)
     return { { "from", Rounded(window.from) }, { "to", Rounded(window.to) }, { "width", Rounded(window.width) }, { "centre", Rounded(window.Centre()) } };
 }
 
+nlohmann::ordered_json WallKindsJson(const LevelSolution& level)
+{
+    nlohmann::ordered_json kinds = nlohmann::ordered_json::object();
+    for (const auto& [kind, walls] : level.wallKinds)
+        kinds[kind] = walls;
+    return kinds;
+}
+
 nlohmann::ordered_json LevelJson(const LevelSolution& level)
 {
     nlohmann::ordered_json moments = nlohmann::ordered_json::array();
@@ -103,6 +113,7 @@ nlohmann::ordered_json LevelJson(const LevelSolution& level)
         { "idea", level.idea },
         { "walls", level.walls },
         { "movingWalls", level.movingWalls },
+        { "wallKinds", WallKindsJson(level) },
         { "gateHits", level.gateHits },
         { "flights", level.flights },
         { "winning", level.winning },

@@ -102,6 +102,17 @@ void Describe(LevelSolution& solution, const LevelDesign& design)
     solution.walls = static_cast<int>(design.walls.size());
     solution.movingWalls = static_cast<int>(std::count_if(design.walls.begin(), design.walls.end(), [](const WallDesign& wall) { return wall.mover.has_value(); }));
     solution.gateHits = design.gateHits;
+    auto count = [&](const char* kind, auto is) {
+        int walls = static_cast<int>(std::count_if(design.walls.begin(), design.walls.end(), is));
+        if (walls > 0)
+            solution.wallKinds.emplace_back(kind, walls);
+    };
+    count("killer", [](const WallDesign& wall) { return wall.killer; });
+    count("trigger", [](const WallDesign& wall) { return wall.trigger && !wall.killer; });
+    count("breaking", [](const WallDesign& wall) { return wall.hits > 0 && !wall.killer && !wall.trigger; });
+    count("unbreakable", [](const WallDesign& wall) { return wall.hits <= 0 && !wall.killer && !wall.trigger; });
+    count("rotated", [](const WallDesign& wall) { return std::fmod(wall.rotation, 90.0f) != 0; });
+    count("moving", [](const WallDesign& wall) { return wall.mover.has_value(); });
     solution.hintDegrees = design.hint.degrees;
     solution.hintLaunchAt = design.hint.launchAt;
 }

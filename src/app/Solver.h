@@ -42,6 +42,9 @@ struct LevelSolution {
     std::vector<std::string> problems;   // what makes the level unfit; empty when it is fine
     int walls { 0 };
     int movingWalls { 0 };
+    // How many walls of each kind, for a designer's overview: "killer", "trigger", "breaking" (a
+    // count of hits), "unbreakable", "rotated", "moving".
+    std::vector<std::pair<std::string, int>> wallKinds;
     int gateHits { 0 };
     std::vector<MomentSweep> moments;
     std::size_t flights { 0 };

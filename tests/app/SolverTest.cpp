@@ -98,6 +98,7 @@ TEST_F(SolvedLevels, AMovingWallIsSweptAtMomentsOverItsRoundTripAndWorkersAgreeW
     ASSERT_EQ(alone.error, "");
     ASSERT_EQ(shared.error, "");
     const LevelSolution& level = alone.levels[0];
+    EXPECT_EQ(level.wallKinds, (std::vector<std::pair<std::string, int>> { { "unbreakable", 1 }, { "moving", 1 } }));
     // A round trip of 2 s: twenty moments a tenth of a second apart.
     ASSERT_EQ(level.moments.size(), 20u);
     EXPECT_DOUBLE_EQ(level.moments[1].launchAt, 0.1);
