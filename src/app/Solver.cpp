@@ -35,7 +35,8 @@ struct LevelToSolve {
     std::string problems;
 };
 
-// The longest mover's round trip; the moments spread over it, whole frames apart.
+// The longest mover's round trip; the moments spread over it, whole frames apart. The hint's own
+// moment is always among them, in place of the nearest, so that its window is measured.
 std::vector<double> LaunchMoments(const LevelDesign& design)
 {
     double cycle = 0;
@@ -49,6 +50,10 @@ std::vector<double> LaunchMoments(const LevelDesign& design)
     std::vector<double> moments;
     for (long k = 0; k < count; ++k)
         moments.push_back(static_cast<double>(k * frames / count) * Frame);
+    double hint = static_cast<double>(std::lround(design.hint.launchAt / Frame)) * Frame;
+    auto nearest = std::min_element(moments.begin(), moments.end(), [&](double a, double b) { return std::abs(a - hint) < std::abs(b - hint); });
+    *nearest = hint;
+    std::sort(moments.begin(), moments.end());
     return moments;
 }
 

@@ -53,12 +53,18 @@ TEST(SolverTest, AWindowAcrossZeroHasItsCentreAndHoldsWhatItsStepsCover)
     EXPECT_FALSE(window.Holds(180, 1));
 }
 
+std::string LevelLaunchedAt(std::string level, double launchAt)
+{
+    std::string hint = R"("hint": {)";
+    return level.replace(level.find(hint), hint.size(), hint + R"("launchAt": )" + std::to_string(launchAt) + ", ");
+}
+
 // Level 1: a gate open from the start straight above the aim; only a direct shot wins. Level 2: the
-// same behind a wall that glides across the way. Level 3: the aim shut in a box it never leaves.
+// same behind a wall that glides across the way, its hint launched a quarter second in. Level 3: the aim shut in a box it never leaves.
 // Level 4: a file without its gate.
 struct SolvedLevels : ::testing::Test {
     testing::LevelWorld build { { LevelWith("", 0, 90),
-        LevelWith(R"({"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}})", 0, 90),
+        LevelLaunchedAt(LevelWith(R"({"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}})", 0, 90), 0.25),
         LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
             {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})", 99, 80),
         R"({"aim": [0, -6], "walls": [], "hint": {"degrees": 90}})" } };
@@ -102,6 +108,8 @@ TEST_F(SolvedLevels, AMovingWallIsSweptAtMomentsOverItsRoundTripAndWorkersAgreeW
     // A round trip of 2 s: twenty moments a tenth of a second apart.
     ASSERT_EQ(level.moments.size(), 20u);
     EXPECT_DOUBLE_EQ(level.moments[1].launchAt, 0.1);
+    EXPECT_EQ(std::count_if(level.moments.begin(), level.moments.end(), [](const MomentSweep& moment) { return std::abs(moment.launchAt - 0.25) < 1e-9; }), 1)
+        << "the hint's moment takes the place of the nearest";
     EXPECT_EQ(level.flights, 20u * 60);
     EXPECT_GT(level.winning, 0u);
     std::size_t blocked = 0;
