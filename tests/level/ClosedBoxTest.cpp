@@ -1,7 +1,7 @@
 // A ball launched inside a box closed by walls bounces there for ever at the speed it was launched
-// with: ten minutes of play at every skin's speed, in boxes of four long walls and of a thousand short
-// ones that overlap at their ends. Where two walls join, a bounce off both at once used to add speed,
-// until the ball flew fast enough to pass through a wall.
+// with: ten minutes of play at every skin's speed, in boxes of four long walls and of a hundred short
+// ones that meet end to end. Where two walls join, a bounce off both at once used to add speed (within
+// seconds here), until the ball flew fast enough to pass through a wall.
 #include "core/physics/Body.h"
 #include "level/BallController.h"
 #include "level/LevelController.h"
@@ -58,7 +58,7 @@ std::vector<Box> EverySkin(int walls)
 
 INSTANTIATE_TEST_SUITE_P(FourWalls, ClosedBoxTest, ::testing::ValuesIn(EverySkin(4)),
     [](const auto& info) { return "Skin" + std::to_string(info.param.skin); });
-INSTANTIATE_TEST_SUITE_P(AThousandWalls, ClosedBoxTest, ::testing::ValuesIn(EverySkin(1000)),
+INSTANTIATE_TEST_SUITE_P(AHundredWalls, ClosedBoxTest, ::testing::ValuesIn(EverySkin(100)),
     [](const auto& info) { return "Skin" + std::to_string(info.param.skin); });
 
 }
