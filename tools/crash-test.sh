@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+command -v strace >/dev/null || { echo "crash test: needs strace (tools/setup.sh installs it)" >&2; exit 1; }
 game=${BUILD_DIR:-build}/brimoza
+[[ -x $game ]] || { echo "crash test: no game at $game; build it first (tools/test.sh)" >&2; exit 1; }
 kills=${KILLS:-50}
 seed=${SEED:-9}
 RANDOM=$seed
