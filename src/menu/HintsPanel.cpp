@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
+#include <algorithm>
 
 namespace brimoza {
 
@@ -109,8 +110,9 @@ Routine HintsPanel::WaitForRewardedAd()
     ads = AdsManager::Instance();
     if (!ads)
         co_return;
+    // The count stays within what the stored record may hold, so it always reads back.
     if (ads->ProcessStatus == AdProcessStatus::rewarded)
-        Hints(hints + 1);
+        Hints(std::min(hints + 1, PlayerData::MostHints));
     else if (ads->ProcessStatus == AdProcessStatus::error)
         ShowMessage(EnglishText::SomethingWentWrong);
     ads->ProcessStatus = AdProcessStatus::finished;

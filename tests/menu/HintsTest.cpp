@@ -92,14 +92,17 @@ TEST(HintsTest, AFreeHintComesOnlyWithARewardAndOneAdvertRunsAtATime)
     struct Case {
         const char* name;
         bool watch;          // wait for the countdown before closing
+        int before;
         int hints;
     };
-    const Case cases[] = { { "rewarded", true, 4 }, { "closed early", false, 3 } };
+    const Case cases[] = { { "rewarded", true, 3, 4 }, { "closed early", false, 3, 3 },
+        { "rewarded at the most a record holds", true, PlayerData::MostHints, PlayerData::MostHints } };
     for (const Case& test : cases) {
         GameWorld game;
         testing::MenuWith(game, { 0 });
         ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance()->IsRewardedAdLoaded(); }));
         HintsPanel& hints = *HintsPanel::Instance();
+        hints.Hints(test.before);
         hints.HintsButtonOnClick();
         testing::Tap(game, "FreeHintButton");
         testing::Tap(game, "FreeHintButton");
