@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace brimoza {
@@ -36,9 +37,11 @@ int RunGame(const CommandLine& options, bool headless, std::ostream& err, const 
     std::optional<std::filesystem::path> assets = AssetFolder(err);
     if (folder.inUse || !assets)
         return 1;
-    Runtime runtime(RuntimeConfig { .dataDir = folder.dataDir, .assetDir = *assets, .echoLog = headless, .headless = headless });
-    StartGame(runtime);
-    return drive(runtime);
+    // On the heap: in a browser `drive` never returns, and the stack it was called from is reused.
+    auto runtime = std::make_unique<Runtime>(
+        RuntimeConfig { .dataDir = folder.dataDir, .assetDir = *assets, .echoLog = headless, .headless = headless });
+    StartGame(*runtime);
+    return drive(*runtime);
 }
 
 int Play(const CommandLine& options, std::ostream& err)

@@ -1,5 +1,7 @@
 #include "app/WindowedLoop.h"
 #include "core/Runtime.h"
+#include "core/platform/Drawing.h"
+#include "core/platform/FrameLoop.h"
 #include "core/render/Display.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace brimoza {
@@ -55,15 +58,17 @@ WindowPtr OpenWindow()
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
 }
 
-// The game draws in software straight into the window's own framebuffer: a portrait screen of flat
-// shapes and text needs no graphics card, the picture is the same everywhere (screenshots included),
-// and the window opens in a fraction of the time and memory that starting OpenGL takes.
+// On the desktop the game draws in software straight into the window's own framebuffer: a portrait
+// screen of flat shapes and text needs no graphics card, the picture is the same everywhere
+// (screenshots included), and the window opens in a fraction of the time and memory that starting
+// OpenGL takes. In a browser the page's canvas draws (see core/platform/Drawing.h).
 Output OpenOutput()
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Output output { OpenWindow(), nullptr };
     if (output.window)
-        output.renderer.reset(SDL_CreateRenderer(output.window.get(), -1, SDL_RENDERER_SOFTWARE));
+        output.renderer.reset(
+            SDL_CreateRenderer(output.window.get(), -1, DrawsInSoftware() ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED));
     return output;
 }
 
@@ -153,14 +158,53 @@ void ReportFirstFrame()
     std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - g_programStart;
     std::fprintf(stderr, "first frame presented after %.1f ms\n", elapsed.count());
 }
+
+// Everything a frame needs. It lives on the heap: in a browser the call that starts the frames
+// never returns, and the stack it was made on is reused.
+struct WindowedGame {
+    WindowedGame(Runtime& runtime, Output output)
+        : runtime(runtime)
+        , output(std::move(output))
+        , renderer(this->output.renderer.get(), SDL_GetWindowPixelFormat(this->output.window.get()))
+        , pointer(runtime, renderer, this->output.renderer.get())
+    {
+    }
+
+    // False once the window is closed.
+    bool Frame()
+    {
+        if (!PollEvents(pointer, renderer))
+            return false;
+        frameStart = SDL_GetPerformanceCounter();
+        runtime.RunFrame(SecondsBetween(previous, frameStart));
+        previous = frameStart;
+        drawn = renderer.Draw(runtime);
+        if (drawn)
+            Present(output, renderer.ChangedAreas());
+        if (drawn && !firstPresented) {
+            firstPresented = true;
+            ReportFirstFrame();
+        }
+        return true;
+    }
+
+    Runtime& runtime;
+    Output output;
+    Renderer renderer;
+    PointerFeed pointer;
+    bool firstPresented { false };
+    bool drawn { false };
+    Uint64 previous { SDL_GetPerformanceCounter() };
+    Uint64 frameStart { previous };
+};
 }
 
 int RunWindowed(Runtime& runtime)
 {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    VideoSession video;
-    if (!video.started) {
+    auto video = std::make_unique<VideoSession>();
+    if (!video->started) {
         Report(runtime, std::string("Cannot start the video system: ") + SDL_GetError());
         return 1;
     }
@@ -170,23 +214,12 @@ int RunWindowed(Runtime& runtime)
         return 1;
     }
     ApplyScreenAwake();
-    Renderer renderer(output.renderer.get(), SDL_GetWindowPixelFormat(output.window.get()));
-    PointerFeed pointer(runtime, renderer, output.renderer.get());
-    bool firstPresented = false;
-    Uint64 previous = SDL_GetPerformanceCounter();
-    while (PollEvents(pointer, renderer)) {
-        Uint64 frameStart = SDL_GetPerformanceCounter();
-        runtime.RunFrame(SecondsBetween(previous, frameStart));
-        previous = frameStart;
-        bool drawn = renderer.Draw(runtime);
-        if (drawn)
-            Present(output, renderer.ChangedAreas());
-        if (drawn && !firstPresented) {
-            firstPresented = true;
-            ReportFirstFrame();
-        }
-        WaitForNextFrame(runtime.clock, frameStart, drawn);
-    }
+    auto game = std::make_unique<WindowedGame>(runtime, std::move(output));
+    WindowedGame* playing = game.get();
+    RunFrameLoop([playing] { return playing->Frame(); },
+        [playing] { WaitForNextFrame(playing->runtime.clock, playing->frameStart, playing->drawn); });
+    // Where the browser runs the frames, this is never reached and the game lives as long as the page.
+    game.reset();
     return 0;
 }
 

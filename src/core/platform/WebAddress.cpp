@@ -8,12 +8,16 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
-#include <spawn.h>
 #include <string_view>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace brimoza {
 
@@ -61,6 +65,7 @@ void Report(const std::string& line)
         std::cerr << line << '\n';
 }
 
+#ifndef __EMSCRIPTEN__
 // The xdg-open process started for `url`; none when it could not start (that is logged).
 std::optional<pid_t> StartBrowser(const std::string& url)
 {
@@ -75,6 +80,7 @@ std::optional<pid_t> StartBrowser(const std::string& url)
     }
     return child;
 }
+#endif
 
 // Whether the address may be opened; refusals are logged. Headless runs only log the address.
 bool MayOpen(const std::string& url)
@@ -90,6 +96,7 @@ bool MayOpen(const std::string& url)
 
 bool Headless() { return Runtime::Exists() && World().Config().headless; }
 
+#ifndef __EMSCRIPTEN__
 // Polled once a frame, so that the game's thread learns how xdg-open ended without ever waiting.
 Routine WatchBrowser(pid_t child, std::string url, std::function<void()> noBrowser)
 {
@@ -100,8 +107,38 @@ Routine WatchBrowser(pid_t child, std::string url, std::function<void()> noBrows
     Report("Cannot open " + url + ": xdg-open found no browser to open it");
     noBrowser();
 }
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page opens the address in a new tab, which gets no way back into the game's page.
+// A tab the browser blocks (a pop-up blocker) counts as no browser.
+static bool OpenInNewTab(const std::string& url, const std::function<void()>& noBrowser)
+{
+    if (!MayOpen(url))
+        return false;
+    if (Headless())
+        return true;
+    bool opened = EM_ASM_INT({
+        var tab = window.open(UTF8ToString($0), '_blank');
+        if (tab) tab.opener = null;
+        return tab ? 1 : 0;
+    }, url.c_str()) != 0;
+    if (!opened) {
+        Report("Cannot open " + url + ": the browser did not open a tab for it");
+        if (noBrowser)
+            noBrowser();
+    }
+    return opened;
+}
+
+bool OpenWebAddress(const std::string& url) { return OpenInNewTab(url, {}); }
+
+bool OpenWebAddress(const std::string& url, Component&, std::function<void()> noBrowser)
+{
+    return OpenInNewTab(url, noBrowser);
+}
+#else
 bool OpenWebAddress(const std::string& url)
 {
     if (!MayOpen(url))
@@ -132,4 +169,5 @@ bool OpenWebAddress(const std::string& url, Component& watcher, std::function<vo
     return true;
 }
 
+#endif
 }

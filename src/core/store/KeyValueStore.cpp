@@ -1,4 +1,5 @@
 #include "core/store/KeyValueStore.h"
+#include "core/platform/Persistence.h"
 
 #include "core/Utf8.h"
 
@@ -282,6 +283,7 @@ void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound) {
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);  // drop the pointers to the caller's strings
+    PersistDataFolder();
 }
 
 void KeyValueStore::Fail(const std::string& action) {

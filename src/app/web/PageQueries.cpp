@@ -1,0 +1,50 @@
+// What the page can ask the running game, for the browser test and for anyone looking into a phone's
+// game from the browser's console: the scene, the shown widgets with their centres and texts on the
+// 540x960 canvas, the stored preferences, and where a finger aims in a direction.
+#include "app/Aiming.h"
+#include "core/Runtime.h"
+#include "core/ui/Label.h"
+#include "core/ui/Widget.h"
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+// Returned texts stay valid until the next query.
+std::string g_answer;
+
+const char* Answer(const nlohmann::json& answer)
+{
+    g_answer = answer.dump();
+    return g_answer.c_str();
+}
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* brimoza_state()
+{
+    using namespace brimoza;
+    if (!Runtime::Exists())
+        return Answer(nullptr);
+    Runtime& runtime = World();
+    nlohmann::json widgets = nlohmann::json::array();
+    for (Widget* widget : runtime.ui.ShownWidgets()) {
+        Rect rect = widget->ScreenRect();
+        nlohmann::json shown { { "name", widget->Owner().name }, { "x", rect.left + rect.width / 2 },
+            { "y", rect.top + rect.height / 2 } };
+        if (const Label* label = widget->Owner().Get<Label>())
+            shown["text"] = label->text;
+        widgets.push_back(shown);
+    }
+    return Answer({ { "scene", runtime.ActiveScene() }, { "widgets", widgets }, { "prefs", runtime.Store().ToJson() } });
+}
+
+// [x, y] on the canvas, or null outside a level.
+EMSCRIPTEN_KEEPALIVE const char* brimoza_aim_point(float degrees)
+{
+    std::optional<brimoza::Vec2> point = brimoza::AimPoint(degrees);
+    return Answer(point ? nlohmann::json { point->x, point->y } : nlohmann::json(nullptr));
+}
+
+}

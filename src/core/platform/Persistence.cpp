@@ -1,0 +1,8 @@
+#include "core/platform/Persistence.h"
+
+namespace brimoza {
+
+// The kernel keeps what was written to a file, so there is nothing more to do.
+void PersistDataFolder() { }
+
+}

@@ -1,0 +1,7 @@
+#include "core/platform/Drawing.h"
+
+namespace brimoza {
+
+bool DrawsInSoftware() { return false; }
+
+}
