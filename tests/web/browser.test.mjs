@@ -1,0 +1,211 @@
+// The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
+// 3, touch only. A first visit accepts the privacy dialog, chooses Russian and wins the tutorial with
+// a finger drag; a reload keeps the progress and the language; offline, the game still starts.
+// Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
+//   BRIMOZA_SITE       the built site (build-web/site)
+//   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
+//   PLAYWRIGHT_CORE    the playwright-core package folder
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const site = resolve(process.env.BRIMOZA_SITE || join(root, 'build-web/site'));
+const out = resolve(process.env.BRIMOZA_WEB_TEST_OUT || join(root, 'build-web/browser-test'));
+const { chromium } = await import(pathToFileURL(join(process.env.PLAYWRIGHT_CORE, 'index.mjs')));
+
+const Canvas = { width: 540, height: 960 };
+const tutorial = JSON.parse(readFileSync(join(root, 'assets/levels', 'level01.json'), 'utf8'));
+
+function findChromium() {
+  if (process.env.BRIMOZA_CHROMIUM) return process.env.BRIMOZA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* not this name */ }
+  }
+  throw new Error('no chromium on PATH; set BRIMOZA_CHROMIUM');
+}
+
+let server, address, context, page, profile;
+// Per step: how long each browser frame callback (the game's frame) took, in milliseconds.
+const figures = {};
+
+before(async () => {
+  mkdirSync(out, { recursive: true });
+  server = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  address = await new Promise((done, fail) => {
+    server.stdout.on('data', (text) => {
+      const found = /serving (\S+)/.exec(String(text));
+      if (found) done(found[1]);
+    });
+    server.on('exit', (code) => fail(new Error(`the site server stopped (${code})`)));
+  });
+  profile = mkdtempSync(join(tmpdir(), 'brimoza-chromium-'));
+  // Flags for a machine with no network but loopback: nothing reaches out at start.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args,
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  // Times every frame callback; the game's main loop is the only one on the page.
+  await context.addInitScript(() => {
+    const frames = window.brimozaFrameTimes = [];
+    const original = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => original((now) => {
+      const start = performance.now();
+      callback(now);
+      frames.push(performance.now() - start);
+      if (window.brimozaFirstFrame === undefined && window.Module && Module.calledRun) window.brimozaFirstFrame = performance.now();
+    });
+  });
+  page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (error) => console.log('page error:', error.message));
+});
+
+after(async () => {
+  await context?.close();
+  server?.kill();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+  console.log('figures:', JSON.stringify(figures, null, 1));
+});
+
+async function state() {
+  return page.evaluate(() => (window.Module && Module.calledRun && Module._brimoza_state
+    ? JSON.parse(Module.ccall('brimoza_state', 'string', [], [])) : null));
+}
+
+async function waitFor(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state();
+    if (last && check(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  const shown = last ? last.widgets.map((widget) => widget.name).join(', ') : 'no game running';
+  throw new Error(`waited ${seconds} s for ${what}; scene ${last?.scene}, shown: ${shown}`);
+}
+
+const widget = (now, name) => now.widgets.findLast((shown) => shown.name === name);
+const shown = (name) => (now) => widget(now, name) !== undefined;
+
+// The canvas point in CSS pixels: the game letterboxes its 540x960 canvas into the page.
+async function onPage([x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / Canvas.width, box.height / Canvas.height);
+  return {
+    x: box.x + (box.width - Canvas.width * scale) / 2 + x * scale,
+    y: box.y + (box.height - Canvas.height * scale) / 2 + y * scale,
+  };
+}
+
+async function tap(name) {
+  const now = await waitFor(`${name} to show`, shown(name));
+  const at = await onPage([widget(now, name).x, widget(now, name).y]);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function screenshot(name) {
+  await page.screenshot({ path: join(out, `${name}.png`) });
+}
+
+// The time from navigation to the end of the game's first frame, and what came over the network.
+async function load(how) {
+  if (how === 'reload') await page.reload();
+  else await page.goto(address);
+  await waitFor('the game to run', (now) => now.scene !== undefined);
+  await page.waitForFunction(() => window.brimozaFirstFrame !== undefined);
+  return page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const resources = performance.getEntriesByType('resource');
+    return {
+      firstFrameMs: Math.round(window.brimozaFirstFrame),
+      transferredBytes: resources.reduce((sum, entry) => sum + entry.transferSize, navigation.transferSize),
+    };
+  });
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+}
+
+test('a first visit: privacy dialog, Russian, and the tutorial won with a finger', async () => {
+  figures.coldLoad = await load('goto');
+  await waitFor('the privacy dialog', shown('AdPrivacyAccept'));
+  await screenshot('1-privacy-dialog');
+  await tap('AdPrivacyAccept');
+
+  await waitFor('the language panel', shown('LanguageSubmit'));
+  await tap('RussianToggle');
+  await screenshot('2-language-russian');
+  await tap('LanguageSubmit');
+  let now = await waitFor('the tutorial level', (seen) => seen.scene === 2 && shown('LevelTitle')(seen));
+  assert.equal(now.prefs.language, 1);
+  assert.match(widget(now, 'LevelTitle').text, /Уровень/);
+  // The overlay lifts and the tutorial's hand comes in before a launch counts.
+  await page.waitForTimeout(1500);
+  await screenshot('3-tutorial');
+
+  // A drag as a thumb makes it: down near the ball, along to the hint's aim point, held, lifted.
+  const aim = await page.evaluate((degrees) => JSON.parse(Module.ccall('brimoza_aim_point', 'string',
+    ['number'], [degrees])), tutorial.hint.degrees);
+  assert.ok(aim, 'the tutorial level gives an aim point');
+  const end = await onPage(aim);
+  const start = { x: end.x - 30, y: end.y + 40 };
+  const touch = await context.newCDPSession(page);
+  const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] });
+  await finger('touchStart', start);
+  for (let step = 1; step <= 10; step++) {
+    await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(150);
+  await screenshot('4-aiming');
+  await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
+  await finger('touchEnd');
+
+  await page.waitForTimeout(1000);
+  const inFlight = await page.evaluate(() => [...window.brimozaFrameTimes]);
+  figures.flightFrameMs = { median: median(inFlight), worst: Math.max(...inFlight), frames: inFlight.length };
+  await screenshot('5-in-flight');
+  now = await waitFor('the tutorial to be won', (seen) => JSON.parse(seen.prefs.PlayerData || '{}')
+    .LevelsProperty?.[0]?.iC === true, 15);
+  assert.equal(now.prefs.isTutorial, 2);
+  await waitFor('the level-complete panel', shown('LevelCompletePanel'), 15);
+  await screenshot('6-tutorial-won');
+  figures.memory = await page.evaluate(() => ({
+    wasmHeapMB: Math.round(Module.HEAP8.length / 1048576),
+    jsHeapMB: performance.memory ? Math.round(performance.memory.usedJSHeapSize / 1048576) : null,
+  }));
+});
+
+test('a reload keeps the progress and the language', async () => {
+  figures.warmLoad = await load('reload');
+  const now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  assert.equal(now.prefs.language, 1, 'the language chosen is still Russian');
+  assert.equal(JSON.parse(now.prefs.PlayerData).LevelsProperty[0].iC, true, 'the tutorial is still won');
+  assert.ok(now.widgets.some((seen) => /[а-яА-Я]/.test(seen.text || '')), 'the menu speaks Russian');
+  await screenshot('7-reloaded-menu');
+});
+
+test('offline, the game still starts', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  try {
+    figures.offlineLoad = await load('reload');
+    const now = await waitFor('the menu offline', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+    assert.equal(now.prefs.language, 1);
+    await screenshot('8-offline-menu');
+  } finally {
+    await context.setOffline(false);
+  }
+});
