@@ -18,11 +18,14 @@ trap 'rm -rf "$work"' EXIT
 cp -r "${BUILD_DIR:-build}/assets" "$work/native"
 cp -r "${BUILD_DIR:-build}/assets" "$work/web"
 export ALSOFT_DRIVERS=null
-BRIMOZA_ASSETS=$work/native "$native" check-levels --write-hints >"$work/native.out" || true
+failed=0
+BRIMOZA_ASSETS=$work/native "$native" check-levels --write-hints >"$work/native.out" ||
+  { echo "the native check-levels failed:"; cat "$work/native.out"; failed=1; }
 # Node's own fetch cannot read the .wasm beside the script; the file system can.
-BRIMOZA_ASSETS=$work/web node --no-experimental-fetch "$web" check-levels --write-hints >"$work/web.out" || true
+BRIMOZA_ASSETS=$work/web node --no-experimental-fetch "$web" check-levels --write-hints >"$work/web.out" ||
+  { echo "check-levels in WebAssembly failed:"; cat "$work/web.out"; failed=1; }
 
-same=0 different=0
+same=0 different=$failed
 for level in "$work"/native/levels/*.json; do
   name=$(basename "$level")
   if cmp -s "$level" "$work/web/levels/$name"; then

@@ -147,9 +147,10 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   await tap('RussianToggle');
   await screenshot('2-language-russian');
   await tap('LanguageSubmit');
-  let now = await waitFor('the tutorial level', (seen) => seen.scene === 2 && shown('LevelTitle')(seen));
+  // The title is filled on the level's first frame, in the language chosen.
+  let now = await waitFor('the tutorial level titled in Russian',
+    (seen) => seen.scene === 2 && /Уровень/.test(widget(seen, 'LevelTitle')?.text));
   assert.equal(now.prefs.language, 1);
-  assert.match(widget(now, 'LevelTitle').text, /Уровень/);
   // The overlay lifts and the tutorial's hand comes in before a launch counts.
   await page.waitForTimeout(1500);
   await screenshot('3-tutorial');
