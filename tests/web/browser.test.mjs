@@ -1,6 +1,7 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
-// 3, touch only. A first visit accepts the privacy dialog, chooses Russian and wins the tutorial with
-// a finger drag; a reload keeps the progress and the language; offline, the game still starts.
+// 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
+// and wins the tutorial with a finger drag; a reload keeps the progress and the language; offline,
+// the game still starts; where the browser keeps nothing, the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
@@ -141,7 +142,12 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   figures.coldLoad = await load('goto');
   await waitFor('the privacy dialog', shown('AdPrivacyAccept'));
   await screenshot('1-privacy-dialog');
+  // The game's sound output is open; headless Chromium does not hold it back before a touch as a
+  // phone does, so what is checked is that it runs once the page was touched.
+  assert.ok(await page.evaluate(() => Module.brimozaAudioContexts.length > 0), 'OpenAL opened an output');
   await tap('AdPrivacyAccept');
+  await page.waitForFunction(() => Module.brimozaAudioContexts.every((audio) => audio.state === 'running'), null,
+    { timeout: 5000 });
 
   await waitFor('the language panel', shown('LanguageSubmit'));
   await tap('RussianToggle');
@@ -209,4 +215,24 @@ test('offline, the game still starts', async () => {
   } finally {
     await context.setOffline(false);
   }
+});
+
+test('where the browser keeps nothing, the game says so once and plays on', async () => {
+  // A page of its own on which IndexedDB is refused, as some private modes do; the helpers use `page`.
+  page = await context.newPage();
+  await page.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
+    get() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); },
+  }));
+  const warnings = [];
+  page.on('console', (message) => warnings.push(message.text()));
+  await load('goto');
+  await tap('AdPrivacyAccept');
+  await tap('EnglishToggle');
+  await tap('LanguageSubmit');
+  const now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);
+  assert.equal(now.prefs.language, 0, 'choices still hold for this visit');
+  const said = now.log.filter((line) => line.startsWith('Storage: this browser keeps no data'));
+  assert.equal(said.length, 1, `said once: ${JSON.stringify(now.log)}`);
+  assert.ok(warnings.some((text) => text.includes('progress cannot be kept')), 'the console says why');
+  await screenshot('9-no-storage-tutorial');
 });
