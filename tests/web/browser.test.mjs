@@ -150,12 +150,19 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
     { timeout: 5000 });
 
   await waitFor('the language panel', shown('LanguageSubmit'));
+  // The panel comes in with an animation; a tap counts once it has settled.
+  await page.waitForTimeout(1000);
   await tap('RussianToggle');
+  // The tick moves to the Russian choice: it is drawn right after that choice's ring.
+  await waitFor('Russian to be ticked', (seen) => {
+    const names = seen.widgets.map((shown) => shown.name);
+    return names[names.indexOf('RussianToggleRing') + 1] === 'Checkmark';
+  }, 5);
   await screenshot('2-language-russian');
   await tap('LanguageSubmit');
   // The title is filled on the level's first frame, in the language chosen.
   let now = await waitFor('the tutorial level titled in Russian',
-    (seen) => seen.scene === 2 && /Уровень/.test(widget(seen, 'LevelTitle')?.text));
+    (seen) => seen.scene === 2 && seen.widgets.some((shown) => shown.name === 'LevelTitle' && /Уровень/.test(shown.text)));
   assert.equal(now.prefs.language, 1);
   // The overlay lifts and the tutorial's hand comes in before a launch counts.
   await page.waitForTimeout(1500);
