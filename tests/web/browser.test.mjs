@@ -234,12 +234,17 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   page.on('console', (message) => warnings.push(message.text()));
   await load('goto');
   await tap('AdPrivacyAccept');
+  // The first write finds the storage refused; the player is told on the menu, as on a desktop
+  // whose disk cannot be written.
+  let now = await waitFor('the notice that progress is not kept',
+    (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
+  await screenshot('9-no-storage-notice');
+  await tap('InformationClose');
   await tap('EnglishToggle');
   await tap('LanguageSubmit');
-  const now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);
+  now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);
   assert.equal(now.prefs.language, 0, 'choices still hold for this visit');
-  const said = now.log.filter((line) => line.startsWith('Storage: this browser keeps no data'));
+  const said = now.log.filter((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite'));
   assert.equal(said.length, 1, `said once: ${JSON.stringify(now.log)}`);
   assert.ok(warnings.some((text) => text.includes('progress cannot be kept')), 'the console says why');
-  await screenshot('9-no-storage-tutorial');
 });

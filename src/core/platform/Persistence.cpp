@@ -3,6 +3,6 @@
 namespace brimoza {
 
 // The kernel keeps what was written to a file, so there is nothing more to do.
-void PersistDataFolder() { }
+std::optional<std::string> PersistDataFolder() { return std::nullopt; }
 
 }

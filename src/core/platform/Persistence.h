@@ -1,9 +1,13 @@
 #pragma once
 // Makes the data folder's latest writes last. The desktop's files already do once written; a
 // browser keeps the folder in memory and copies it to its persistent storage when asked.
+#include <optional>
+#include <string>
+
 namespace brimoza {
 
-// Called after each committed write; cheap, and never blocks the frame.
-void PersistDataFolder();
+// Called after each committed write; cheap, and never blocks the frame. Gives why the writes will not
+// last, the first time that is known (a browser that refuses to keep the page's storage).
+std::optional<std::string> PersistDataFolder();
 
 }

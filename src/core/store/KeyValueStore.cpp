@@ -283,16 +283,21 @@ void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound) {
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);  // drop the pointers to the caller's strings
-    PersistDataFolder();
+    // A browser may refuse to keep the file beyond the page: from then on it is as unwritable.
+    if (std::optional<std::string> refused = PersistDataFolder())
+        StopSaving("cannot keep " + file_.string() + " (" + *refused + ")");
 }
 
 void KeyValueStore::Fail(const std::string& action) {
-    const std::string reason = ErrorText();
+    StopSaving("cannot " + action + " " + file_.string() + " (" + ErrorText() + ")");
+}
+
+void KeyValueStore::StopSaving(const std::string& problem) {
     upsert_.reset();
     delete_.reset();
     db_.reset();  // from here on IsPersistent() is false and SQLite is never touched again
     health_ = Health::NotSaving;
-    Report("Store: cannot " + action + " " + file_.string() + " (" + reason + "); keeping changes in memory only");
+    Report("Store: " + problem + "; keeping changes in memory only");
 }
 
 void KeyValueStore::Report(const std::string& message) const {

@@ -83,6 +83,7 @@ private:
     void LoadRow(sqlite3_stmt* row);
     void Commit(sqlite3_stmt* statement, bool bound);
     void Fail(const std::string& action);
+    void StopSaving(const std::string& problem);
     void Report(const std::string& message) const;
 
     std::filesystem::path file_;

@@ -1,17 +1,30 @@
 #include "core/platform/Persistence.h"
-#include "core/Runtime.h"
+#include <cstdlib>
 #include <emscripten.h>
 
 namespace brimoza {
 
+namespace {
 // Storage.js, the page's storage script, copies the data folder to the browser's IndexedDB in the
-// background; it answers 1 the first time it finds that the browser refuses to keep anything.
-void PersistDataFolder()
+// background. It answers why the browser keeps nothing the first time it finds that out, else null.
+EM_JS(char*, TakeStorageRefusal, (), {
+    var refusal = Module.brimozaStorage.persist();
+    if (refusal === null) return 0;
+    var size = lengthBytesUTF8(refusal) + 1;
+    var text = _malloc(size);
+    stringToUTF8(refusal, text, size);
+    return text;
+});
+}
+
+std::optional<std::string> PersistDataFolder()
 {
-    bool refusedNow = EM_ASM_INT({ return Module.brimozaStorage.persist(); }) != 0;
-    if (refusedNow && Runtime::Exists())
-        World().Log().Write("Storage: this browser keeps no data for the game (private mode?); "
-                            "progress lasts until the page is closed");
+    char* refusal = TakeStorageRefusal();
+    if (!refusal)
+        return std::nullopt;
+    std::string why = std::string("the browser keeps no data for this site: ") + refusal;
+    std::free(refusal);
+    return why;
 }
 
 }

@@ -12,16 +12,16 @@ Module.preRun.push(function () {
       storage.refusal = String(error && error.message || error);
       console.warn('Brimoza: progress cannot be kept in this browser: ' + storage.refusal);
     },
-    // 1 the first time it is called after a refusal, so the game says so once.
+    // Why the browser keeps nothing, the first time it is called after a refusal; else null.
     persist: function () {
       if (storage.refusal !== null) {
-        if (storage.reported) return 0;
+        if (storage.reported) return null;
         storage.reported = true;
-        return 1;
+        return storage.refusal;
       }
       if (storage.copying) {
         storage.again = true;
-        return 0;
+        return null;
       }
       storage.copying = true;
       FS.syncfs(false, function (error) {
@@ -32,7 +32,7 @@ Module.preRun.push(function () {
           storage.persist();
         }
       });
-      return 0;
+      return null;
     }
   };
   FS.mkdir('/data');
