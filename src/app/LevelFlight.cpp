@@ -5,6 +5,7 @@
 #include "level/BallSpawner.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
+#include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "scenes/GameScenes.h"
 #include <cmath>
@@ -71,6 +72,19 @@ int GateCount()
     return gate ? gate->TotalCollisions : 0;
 }
 
+// A flight lost on a tutorial level leaves the tutorial's message open, and the next flight's press
+// would land on it instead of aiming. A player taps it away before trying again; so does the solver,
+// waiting until the message has faded enough to let a press through.
+void CloseMessage(Runtime& runtime)
+{
+    InformationPanel* panel = InformationPanel::Instance();
+    Animator* animator = panel ? panel->animator.Get() : nullptr;
+    if (!animator || animator->Alpha() == 0)
+        return;
+    panel->Close();
+    RunUntil(runtime, 1, [&] { return animator->Alpha() == 0; });
+}
+
 bool LevelEnded()
 {
     LevelController* level = LevelController::Instance();
@@ -129,6 +143,7 @@ bool LevelFlyer::StartLevel(Runtime& runtime, const FlightPlan& plan)
     if (!level)
         return false;
     level->StartLevel();
+    CloseMessage(runtime);
     return true;
 }
 

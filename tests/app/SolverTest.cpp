@@ -124,6 +124,22 @@ TEST_F(SolvedLevels, AMovingWallIsSweptAtMomentsOverItsRoundTripAndWorkersAgreeW
     }
 }
 
+// The shipped level 1 runs the tutorial: a lost flight leaves its message open, which must not take
+// the press of whichever flight a worker flies next.
+TEST(SolverTest, TheTutorialLevelSolvesTheSameOnOneWorkerAndOnSeveral)
+{
+    std::ostringstream progress;
+    SolveResult alone = Solve(BRIMOZA_ASSET_DIR, { .levels = { "1" }, .step = 1, .jobs = 1 }, progress, false);
+    SolveResult shared = Solve(BRIMOZA_ASSET_DIR, { .levels = { "1" }, .step = 1, .jobs = 4 }, progress, false);
+    ASSERT_EQ(alone.error, "");
+    ASSERT_EQ(shared.error, "");
+    ASSERT_TRUE(alone.levels[0].widest);
+    ASSERT_TRUE(shared.levels[0].widest);
+    EXPECT_EQ(shared.levels[0].winning, alone.levels[0].winning);
+    EXPECT_EQ(shared.levels[0].widest->from, alone.levels[0].widest->from);
+    EXPECT_EQ(shared.levels[0].widest->to, alone.levels[0].widest->to);
+}
+
 TEST_F(SolvedLevels, ABallThatNeverLeavesItsBoxIsCountedAsCircling)
 {
     SolveResult result = Solved({ "3" }, 30, 1);
