@@ -142,6 +142,8 @@ void AdsManager::ShowInterstitialAd()
     isInterstitialClosed = true;
 }
 
+bool AdsManager::IsAdvertShowing() const { return sdkInitialized && AdMediation::Get().IsShowing(); }
+
 bool AdsManager::IsRewardedAdLoaded()
 {
     World().Log().Write("IsRewardedAdLoaded Check");

@@ -23,6 +23,7 @@ public:
     bool IsRewardedAdLoaded();
     void ShowRewardedAd();
     bool SdkInitialized() const { return sdkInitialized; }
+    bool IsAdvertShowing() const;
 
     void OnCreated() override;
 

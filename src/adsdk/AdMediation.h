@@ -69,6 +69,8 @@ public:
     void ShowInterstitial() { Show(Format::Interstitial); }
     bool IsRewardedLoaded() const { return m_rewardedSlot.loaded; }
     void ShowRewarded() { Show(Format::Rewarded); }
+    // An advert takes the whole screen from the moment it is shown until it is closed.
+    bool IsShowing() const { return m_showing; }
 
 private:
     enum class Format { Interstitial, Rewarded };

@@ -1,4 +1,5 @@
 #include "level/CircleSpawner.h"
+#include "ads/AdsManager.h"
 #include "core/Instance.h"
 #include "core/render/Camera.h"
 #include "core/ui/Widget.h"
@@ -66,10 +67,16 @@ void CircleSpawner::HandleRelease()
     isApplied = true;
 }
 
-// A held frame over a button meant for the level's controls takes no aim.
+// A held frame over a button meant for the level's controls takes no aim, nor does a finger on an
+// advert: a skip's reward loads the next level behind it, and the tap that closes the advert must not
+// launch that level's ball.
 void CircleSpawner::Aim()
 {
     reset = false;
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->IsAdvertShowing()) {
+        reset = true;
+        return;
+    }
     Widget* selected = World().ui.Selected();
     if (World().ui.IsPointerOverWidget() && selected && selected->Owner().tag == "ButtonTag") {
         reset = true;
