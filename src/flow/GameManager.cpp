@@ -5,6 +5,7 @@
 #include "core/render/Display.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LanguageText.h"
 #include "level/LevelController.h"
 #include "menu/HintsPanel.h"
 #include "menu/MainMenu.h"
@@ -43,6 +44,8 @@ void GameManager::OnAdsInitialized()
 {
     if (LanguageManager* language = LanguageManager::Instance())
         language->Init();
+    if (Entity* canvas = StaticCanvas.Get())
+        SetTexts(*canvas);
     CurrentScene = MainMenuScene;
     World().clock.targetFrameRate = 60;
     KeepScreenAwake(true);

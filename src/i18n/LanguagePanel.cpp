@@ -2,6 +2,7 @@
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LanguageText.h"
 
 namespace brimoza {
 
@@ -25,6 +26,8 @@ void LanguagePanel::Submit()
     GameManager* game = GameManager::Instance();
     if (!game)
         return;
+    if (Entity* canvas = game->StaticCanvas.Get())
+        SetTexts(*canvas);
     bool tutorial = game->IsTutorial();
     game->ShowInterstitial = false;
     game->LoadScene(tutorial ? GameManager::FirstLevelScene : GameManager::MainMenuScene, false);

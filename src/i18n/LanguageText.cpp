@@ -13,4 +13,12 @@ void LanguageText::SetText()
         label->text = manager->GetText(englishText);
 }
 
+void SetTexts(Entity& root)
+{
+    if (LanguageText* text = root.Get<LanguageText>(); text && !text->SetWithScript)
+        text->SetText();
+    for (Entity* child : root.Children())
+        SetTexts(*child);
+}
+
 }

@@ -21,4 +21,9 @@ public:
     void SetText();
 };
 
+// Fills again every label under root that takes its text by itself. The panels kept for the whole run
+// are built before the stored language is read and outlive a change of language, so they are filled
+// once the language is known and again whenever it changes.
+void SetTexts(Entity& root);
+
 }
