@@ -164,9 +164,10 @@ void BuildInformationPanel(Entity& canvas)
     animator.SetAlpha(0);
     Entity& window = ui::MakeImage(root, "InformationWindow", { 0, 0, 460, 480 }, palette::Panel, "panel").Owner();
 
-    Label& info = ui::MakeText(window, "InformationText", { 0, -40, 400, 260 }, EnglishText::OK, 28);
+    // The texts keep clear of the close cross in the window's top corner.
+    Label& info = ui::MakeText(window, "InformationText", { 0, -36, 400, 256 }, EnglishText::OK, 28);
     info.Owner().Get<LanguageText>()->SetWithScript = true;
-    Label& unlock = ui::MakeText(window, "UnlockText", { 0, -170, 400, 80 }, EnglishText::CongratsYouUnlockedSomething, 28, palette::Accent);
+    Label& unlock = ui::MakeText(window, "UnlockText", { 0, -160, 310, 100 }, EnglishText::CongratsYouUnlockedSomething, 28, palette::Accent);
     unlock.Owner().Get<LanguageText>()->SetWithScript = true;
     Image& item = ui::MakeImage(window, "ItemImage", { 0, -30, 140, 140 }, colours::White);
     item.catchesPointer = false;

@@ -84,6 +84,20 @@ TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBox)
 
 }
 
+// The message box's close cross sits in its top corner; neither the message nor the congratulation
+// over an unlocked ball runs under it.
+TEST(MessageBoxTest, NoTextRunsUnderTheCloseCross)
+{
+    GameWorld game;
+    game.Boot();
+    Rect cross = game.Named("InformationClose").Get<Widget>()->ScreenRect();
+    for (const char* name : { "InformationText", "UnlockText" }) {
+        Rect text = game.Named(name).Get<Label>()->ScreenRect();
+        bool apart = text.left + text.width <= cross.left || text.top >= cross.top + cross.height;
+        EXPECT_TRUE(apart) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(Language::English, Language::Russian),
     [](const auto& info) { return std::string(LanguageNames[static_cast<int>(info.param)]); });
 
