@@ -1,7 +1,8 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
-// and wins the tutorial with a finger drag; a reload keeps the progress and the language; offline,
-// the game still starts; where the browser keeps nothing, the game says so once and plays on.
+// and wins the tutorial with a finger drag; a reload keeps the progress and the language, and the
+// canvas follows a turn of the phone; offline, the game still starts; where the browser keeps
+// nothing, the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
@@ -202,13 +203,22 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   }));
 });
 
-test('a reload keeps the progress and the language', async () => {
+test('a reload keeps the progress and the language; the canvas follows a turn', async () => {
   figures.warmLoad = await load('reload');
   const now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
   assert.equal(now.prefs.language, 1, 'the language chosen is still Russian');
   assert.equal(JSON.parse(now.prefs.PlayerData).LevelsProperty[0].iC, true, 'the tutorial is still won');
   assert.ok(now.widgets.some((seen) => /[а-яА-Я]/.test(seen.text || '')), 'the menu speaks Russian');
   await screenshot('7-reloaded-menu');
+
+  // Turned on its side, the canvas follows the page at the device's pixel ratio.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
+  await page.waitForTimeout(300);
+  await screenshot('7b-turned-sideways');
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => document.getElementById('canvas').height === 844 * 3, null, { timeout: 5000 });
 });
 
 test('offline, the game still starts', async () => {
