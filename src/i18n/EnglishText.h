@@ -22,9 +22,12 @@ enum class EnglishText {
     TwoIdeasAtOnce, PlanAhead, EveryBounceCounts,
     // What keeps the game from working as it should: the progress store, missing levels.
     ProgressNotRead, ProgressNotKept, NoLevelsFound,
+    // Menu texts that were English in every language: the shop's price, the coming-soon notice, the
+    // sign-out question.
+    StarsAfterPrice, ComingSoon, SignOutQuestion,
 };
 
-inline constexpr int EnglishTextCount = 59;
+inline constexpr int EnglishTextCount = 62;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -36,6 +39,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
     "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
+    "StarsAfterPrice", "ComingSoon", "SignOutQuestion",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -1,5 +1,6 @@
 #include "menu/BallSelector.h"
 #include "flow/GameManager.h"
+#include "i18n/LanguageManager.h"
 #include "level/BallSpawner.h"
 #include "menu/InformationPanel.h"
 #include "menu/MainMenu.h"
@@ -67,7 +68,9 @@ void BallSelector::SelectThisBall()
         if (!panel)
             return;
         panel->ShowKeyedMessage(EnglishText::UnlockWith);
-        panel->InformationText(panel->InformationText() + " " + std::to_string(TotalStarsToUnlock) + " Stars");
+        LanguageManager* language = LanguageManager::Instance();
+        std::string stars = language ? language->GetText(EnglishText::StarsAfterPrice) : "Stars";
+        panel->InformationText(panel->InformationText() + " " + std::to_string(TotalStarsToUnlock) + " " + stars);
         return;
     }
     ShowOwned();

@@ -1,5 +1,6 @@
 #include "menu/ConfirmationPanel.h"
 #include "core/Instance.h"
+#include "i18n/LanguageManager.h"
 
 namespace brimoza {
 
@@ -7,8 +8,10 @@ ConfirmationPanel* ConfirmationPanel::Instance() { return FindInstance<Confirmat
 
 void ConfirmationPanel::TaskNumber(int TaskId)
 {
-    if (TaskId == SignOutTask)
-        InformationText("Are you sure you want to Sign Out?");
+    if (TaskId == SignOutTask) {
+        LanguageManager* language = LanguageManager::Instance();
+        InformationText(language ? language->GetText(EnglishText::SignOutQuestion) : "Are you sure you want to Sign Out?");
+    }
     OnClickYes(TaskId);
     OnClickNo(TaskId);
 }

@@ -1,4 +1,5 @@
 #include "menu/InformationPanel.h"
+#include "i18n/LanguageManager.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "level/BallSpawner.h"
@@ -98,8 +99,13 @@ void InformationPanel::UnlockItem(int id)
         const Sprite& picture = ItemSprites[id - 1];
         if (Image* image = ItemImage.Get())
             image->sprite = picture;
-        if (Label* name = ItemNameText.Get())
-            name->text = picture ? picture->name : std::string();
+        LanguageManager* language = LanguageManager::Instance();
+        if (Label* name = ItemNameText.Get()) {
+            if (language && static_cast<std::size_t>(id) <= ItemNames.size())
+                name->text = language->GetText(ItemNames[id - 1]);
+            else
+                name->text = picture ? picture->name : std::string();
+        }
     }
     CurrentBall = id;
 }

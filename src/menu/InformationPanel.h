@@ -21,6 +21,7 @@ public:
     Handle<Image> ItemImage;
     Handle<Label> ItemNameText;
     std::vector<Sprite> ItemSprites;   // item 1 first; each sprite's name is the item's display name
+    std::vector<EnglishText> ItemNames; // item 1 first: the names as the shop shows them, in the player's language
     Handle<Button> OKButton;
     Handle<Entity> CrossButton;
     Handle<Image> crossButtonImage;

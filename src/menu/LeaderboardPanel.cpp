@@ -39,10 +39,8 @@ void LeaderboardPanel::Open()
 {
     Animator* live = animator.Get();
     if (!OfflineSelected) {
-        if (Label* info = InfoText.Get()) {
-            info->text = "World Leaderboard Coming Soon";
-            info->Owner().Show();
-        }
+        // The same notice as the world tab shows, in the player's language.
+        ShowInfo(EnglishText::WorldComingSoon);
         if (live)
             live->Fire("Open");
         return;

@@ -124,7 +124,8 @@ void MainMenu::AboutSpeedRun()
 void MainMenu::ComingSoon()
 {
     if (InformationPanel* panel = InformationPanel::Instance()) {
-        panel->InformationText("Coming Soon");
+        LanguageManager* language = LanguageManager::Instance();
+        panel->InformationText(language ? language->GetText(EnglishText::ComingSoon) : "Coming Soon");
         panel->Open();
     }
 }

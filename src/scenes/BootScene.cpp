@@ -187,6 +187,8 @@ void BuildInformationPanel(Entity& canvas)
     panel.ItemNameText = HandleTo(itemName);
     for (int id = 1; id <= 5; ++id)
         panel.ItemSprites.push_back(art::BallSkin(id));
+    panel.ItemNames = { EnglishText::CricketBall, EnglishText::TennisBall, EnglishText::Meteorite, EnglishText::HappyFace,
+        EnglishText::AngryFace };
     panel.OKButton = HandleTo(ok);
     panel.CrossButton = cross.Owner().GetHandle();
     Handle<InformationPanel> self = HandleTo(panel);

@@ -75,7 +75,7 @@ TEST(LeaderboardTest, WithoutScoresItSaysSoAndTheWorldTabIsComingSoon)
     EXPECT_EQ(game.Named("OfflineTab").Get<Button>()->colour, board.DeSelectedColor);
     board.Close();
     board.Open();
-    EXPECT_EQ(game.Named("LeaderboardInfo").Get<Label>()->text, "World Leaderboard Coming Soon");
+    EXPECT_EQ(game.Named("LeaderboardInfo").Get<Label>()->text, "The world leaderboard is coming soon!");
 
     board.OpenOffline();
     EXPECT_TRUE(game.Shown("Ranks"));

@@ -24,19 +24,21 @@ constexpr const char* LongestTime = "1 : 59 : 59 : 999";
 // What code writes into labels, beyond the text of their own key.
 std::map<std::string, std::vector<std::string>> CodeFilledTexts()
 {
-    std::vector<std::string> messages { "Coming Soon", Text(EnglishText::UnlockWith) + " 144 Stars" };
+    std::vector<std::string> messages { Text(EnglishText::ComingSoon),
+        Text(EnglishText::UnlockWith) + " 144 " + Text(EnglishText::StarsAfterPrice) };
     for (EnglishText key : { EnglishText::AboutSpeedRun, EnglishText::VideoNotAvailable, EnglishText::SomethingWentWrong,
              EnglishText::LevelFailedTutorial, EnglishText::LevelPassedTutorial })
         messages.push_back(Text(key));
     return {
         { "InformationText", messages },
-        { "ItemNameText", { "Light Ball", "Cricket Ball", "Tennis Ball", "Meteorite", "Happy Face", "Angry Face" } },
+        { "ItemNameText", { Text(EnglishText::LightBall), Text(EnglishText::CricketBall), Text(EnglishText::TennisBall),
+                              Text(EnglishText::Meteorite), Text(EnglishText::HappyFace), Text(EnglishText::AngryFace) } },
         { "TotalStars", { "192" } },
         { "HintsCount", { "99" } },
         { "LevelPageText", { "4 / 4" } },
         { "LanguageButtonText", { "English", "русский язык" } },
-        { "ConfirmationText", { "Are you sure you want to Sign Out?" } },
-        { "LeaderboardInfo", { Text(EnglishText::LeaderboardInfoText), Text(EnglishText::WorldComingSoon), "World Leaderboard Coming Soon" } },
+        { "ConfirmationText", { Text(EnglishText::SignOutQuestion) } },
+        { "LeaderboardInfo", { Text(EnglishText::LeaderboardInfoText), Text(EnglishText::WorldComingSoon) } },
         { "RowTime", { LongestTime } },
         { "RowLevel", { "64" } },
         { "RowRank", { "10" } },
