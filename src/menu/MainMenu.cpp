@@ -85,9 +85,15 @@ void MainMenu::Play()
         PlayGame();
         return;
     }
-    if (LevelGridPages* pages = LevelPages.Get())
-        pages->ShowPageOf(newestLevel);
+    ShowNewestLevelPage();
     SwitchTo(LevelSelectPanel, MainPanel, 0);
+}
+
+// The grid opens where the player is: on the page of the newest open level.
+void MainMenu::ShowNewestLevelPage()
+{
+    if (LevelGridPages* pages = LevelPages.Get())
+        pages->ShowPageOf(std::max(1, newestLevel));
 }
 
 void MainMenu::PlayGame()

@@ -55,6 +55,7 @@ public:
     void ChangeBackground(int id) { CurrentBackground = id; }
     // One tap's whole switch from the panel on show to `panel`, with its background theme.
     void SwitchTo(Handle<Entity> panel, Handle<Entity> from, int background);
+    void ShowNewestLevelPage();
 
 private:
     Routine WaitforOpenAndCloseRoutine();

@@ -86,10 +86,13 @@ Entity& BuildMainPanel(Entity& canvas, MainMenu& menu, Entity& levels, Entity& s
         Handle<Entity> target = move.panel->GetHandle();
         int background = move.background;
         bool isLeaderboard = move.panel == &leaderboard;
-        ui::MakeTextButton(panel, move.name, { 0, move.y, 360, 76 }, menu::Raised, move.caption, 30).WireFromScene([self, own, target, background, isLeaderboard] {
+        bool isLevels = move.panel == &levels;
+        ui::MakeTextButton(panel, move.name, { 0, move.y, 360, 76 }, menu::Raised, move.caption, 30).WireFromScene([self, own, target, background, isLeaderboard, isLevels] {
             MainMenu* live = self.Get();
             if (!live)
                 return;
+            if (isLevels)
+                live->ShowNewestLevelPage();
             live->SwitchTo(target, own, background);
             if (isLeaderboard)
                 if (LeaderboardPanel* board = LeaderboardPanel::Instance())
