@@ -50,9 +50,10 @@ public:
     bool HasBeenCreated() const { return m_created; }
     ObjectId Id() const { return m_id; }
 
-    // The frame's step hooks a kind of component overrides; the runtime keeps a list for each, so a
-    // frame calls only what does something.
-    enum StepHook : std::uint8_t { FirstFrameHook = 1, FrameHook = 2, FixedStepHook = 4, LateStepHook = 8 };
+    // The hooks a kind of component overrides among those the runtime would call for every object: it
+    // keeps a list for each step, so a frame calls only what does something, and the view test looks
+    // only at objects that hear their sprites leave.
+    enum StepHook : std::uint8_t { FirstFrameHook = 1, FrameHook = 2, FixedStepHook = 4, LateStepHook = 8, LeftViewHook = 16 };
 
 private:
     friend class Entity;
@@ -72,7 +73,8 @@ constexpr std::uint8_t StepHooksOf()
     return (std::is_same_v<decltype(&T::OnFirstFrame), Inherited> ? 0 : Component::FirstFrameHook)
         | (std::is_same_v<decltype(&T::OnFrame), Inherited> ? 0 : Component::FrameHook)
         | (std::is_same_v<decltype(&T::OnFixedStep), Inherited> ? 0 : Component::FixedStepHook)
-        | (std::is_same_v<decltype(&T::OnLateStep), Inherited> ? 0 : Component::LateStepHook);
+        | (std::is_same_v<decltype(&T::OnLateStep), Inherited> ? 0 : Component::LateStepHook)
+        | (std::is_same_v<decltype(&T::OnLeftView), Inherited> ? 0 : Component::LeftViewHook);
 }
 
 // A handle to a component of a known type.

@@ -142,6 +142,7 @@ void Entity::Attach(std::shared_ptr<Component> component, std::uint8_t stepHooks
 {
     component->m_owner = this;
     component->m_stepHooks = stepHooks;
+    m_hearsLeftView = m_hearsLeftView || (stepHooks & Component::LeftViewHook);
     m_runtime.Register(*component);
     m_components.push_back(std::move(component));
     if (!m_waking && !m_runtime.IsBuilding() && IsShown()) {

@@ -47,6 +47,8 @@ public:
     void Hide() { SetShown(false); }
 
     bool IsDestroyed() const { return m_destroyed; }
+    // One of its components hears OnLeftView: only then does the view test look at its sprites.
+    bool HearsLeftView() const { return m_hearsLeftView; }
     bool IsKeptAlive() const;
     int Scene() const { return m_scene; }
     Runtime& World() const { return m_runtime; }
@@ -102,6 +104,7 @@ private:
     bool m_shownInWorld { true };
     bool m_destroyed { false };
     bool m_waking { false };
+    bool m_hearsLeftView { false };
     Entity* m_parent { nullptr };
     std::vector<Entity*> m_children;
     std::vector<std::shared_ptr<Component>> m_components;

@@ -228,26 +228,27 @@ void Runtime::Register(Component& component)
         m_lateSteps.push_back(&component);
 }
 
-// Components added during this pass wait for the next frame.
+// Components added during this pass wait for the next frame. The list is kept in place: hidden
+// objects' components wait in it frame after frame.
 void Runtime::RunFirstFrames()
 {
     std::size_t count = m_awaitingFirstFrame.size();
-    std::vector<Component*> stillWaiting;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *m_awaitingFirstFrame[i];
         Entity& owner = component.Owner();
         if (owner.IsDestroyed())
             continue;
         if (!component.m_created || !owner.IsShown()) {
-            stillWaiting.push_back(&component);
+            m_awaitingFirstFrame[kept++] = &component;
             continue;
         }
         component.m_hadFirstFrame = true;
         if (component.m_stepHooks & Component::FirstFrameHook)
             component.OnFirstFrame();
     }
-    stillWaiting.insert(stillWaiting.end(), m_awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count), m_awaitingFirstFrame.end());
-    m_awaitingFirstFrame.swap(stillWaiting);
+    m_awaitingFirstFrame.erase(m_awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(kept),
+        m_awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // Objects are freed only at the end of the frame, so every pointer in the list stays good meanwhile.

@@ -78,7 +78,8 @@ void CircleSpawner::Aim()
         return;
     }
     Widget* selected = World().ui.Selected();
-    if (World().ui.IsPointerOverWidget() && selected && selected->Owner().tag == "ButtonTag") {
+    // The widget walk last: it is the dearest of the three, and most held frames never need it.
+    if (selected && selected->Owner().tag == "ButtonTag" && World().ui.IsPointerOverWidget()) {
         reset = true;
         return;
     }

@@ -161,5 +161,20 @@ TEST_F(RuntimeTest, TheInstanceAccessorLooksAgainOnceItsObjectIsGone)
     EXPECT_EQ(FindInstance<Controller>(), nullptr);
 }
 
+TEST_F(RuntimeTest, TheInstanceAccessorThatFoundNoneFindsOneAddedLater)
+{
+    struct Controller : Component { };
+    Entity& holder = runtime.Create("holder");
+    EXPECT_EQ(FindInstance<Controller>(), nullptr);
+    EXPECT_EQ(FindInstance<Controller>(), nullptr);
+    Controller& added = holder.Add<Controller>();
+    EXPECT_EQ(FindInstance<Controller>(), &added);
+    runtime.Destroy(holder);
+    RunFrames(runtime, 1);
+    EXPECT_EQ(FindInstance<Controller>(), nullptr);
+    Controller& again = runtime.Create("again").Add<Controller>();
+    EXPECT_EQ(FindInstance<Controller>(), &again);
+}
+
 }
 }

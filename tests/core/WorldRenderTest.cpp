@@ -231,6 +231,22 @@ TEST(WorldRenderViewTest, ComingBackIntoViewArmsItAgain)
     EXPECT_EQ(hearing.leftView, 2);
 }
 
+TEST(WorldRenderViewTest, AListenerThatJoinsLaterHearsItsSpriteLeave)
+{
+    Runtime runtime(InMemoryConfig());
+    MakeCamera(runtime);
+    SpriteRenderer& wall = MakeSprite(runtime, { 0, 0 }, { 0.5f, 0.5f });
+    RunFrames(runtime, 2);
+    Hearing hearing;
+    wall.Owner().Add<ViewListener>().hearing = &hearing;
+    runtime.RunFrame(testing::Frame);
+
+    wall.Owner().position.x = 9;
+    runtime.RunFrame(testing::Frame);
+
+    EXPECT_EQ(hearing.leftView, 1);
+}
+
 TEST(WorldRenderViewTest, SpriteNeverSeenIsNeverTold)
 {
     Runtime runtime(InMemoryConfig());

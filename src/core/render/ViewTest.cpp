@@ -49,6 +49,10 @@ bool ViewTest::DeliverLeaving()
         view = camera->View();
     for (const Handle<SpriteRenderer>& handle : m_renderers) {
         SpriteRenderer& renderer = *handle.Get();
+        // The bounds of a sprite whose object cannot hear it leave are nobody's business: most
+        // sprites are still walls, and this test runs every frame.
+        if (!renderer.Owner().HearsLeftView())
+            continue;
         bool inView = view && renderer.SeenIn(*view);
         if (renderer.m_wasInView && !inView && std::find(leaving.begin(), leaving.end(), &renderer.Owner()) == leaving.end())
             leaving.push_back(&renderer.Owner());

@@ -8,6 +8,8 @@
 // left at all. Those objects are hidden or destroyed, and their components hear the hook all the same:
 // a destroyed object is still whole here, as objects are freed only after this test. An object hears
 // it once however many of its sprites left together; one whose sprite was never in view never hears it.
+// Only objects with a component that overrides OnLeftView are looked at, from the first test after
+// such a component joined them: a listener added later hears its sprite leave from the next frame on.
 #include "core/Runtime.h"
 
 namespace brimoza {
