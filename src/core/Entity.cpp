@@ -94,7 +94,10 @@ Entity* Entity::FindChild(const std::string& childName) const
 
 void Entity::RefreshShown()
 {
+    bool wasShown = m_shownInWorld;
     m_shownInWorld = m_shownSelf && (!m_parent || m_parent->m_shownInWorld);
+    if (m_shownInWorld && !wasShown)
+        ++m_runtime.m_firstFrameReadiness;
     for (Entity* child : m_children)
         child->RefreshShown();
 }

@@ -95,6 +95,7 @@ void Runtime::Wake(Entity& entity)
         Component& component = *entity.m_components[i];
         if (!component.m_created) {
             component.m_created = true;
+            ++m_firstFrameReadiness;
             component.OnCreated();
         }
         component.OnShown();
@@ -219,6 +220,7 @@ void Runtime::FlushDestroyed()
 void Runtime::Register(Component& component)
 {
     ++m_structureVersion;
+    ++m_firstFrameReadiness;
     m_awaitingFirstFrame.push_back(&component);
     if (component.m_stepHooks & Component::FrameHook)
         m_frameSteps.push_back(&component);
@@ -228,10 +230,13 @@ void Runtime::Register(Component& component)
         m_lateSteps.push_back(&component);
 }
 
-// Components added during this pass wait for the next frame. The list is kept in place: hidden
-// objects' components wait in it frame after frame.
+// Components added during this pass wait for the next frame. Hidden objects' components wait in the
+// list frame after frame, so it is looked through only when one may have become ready, and kept in place.
 void Runtime::RunFirstFrames()
 {
+    if (m_firstFramesLookedAt == m_firstFrameReadiness)
+        return;
+    m_firstFramesLookedAt = m_firstFrameReadiness;
     std::size_t count = m_awaitingFirstFrame.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -156,6 +156,10 @@ private:
     std::vector<Component*> m_lateSteps;
     int m_buildDepth { 0 };
     std::uint64_t m_structureVersion { 0 };
+    // Moves on whenever a component waiting for its first frame may have become ready for it: one was
+    // added or woke, or an object came into the world.
+    std::uint64_t m_firstFrameReadiness { 0 };
+    std::uint64_t m_firstFramesLookedAt { 0 };
     bool m_anyDestroyed { false };
     double m_fixedLag { 0 };
     std::vector<SceneDefinition> m_buildList;

@@ -73,6 +73,34 @@ TEST_F(RuntimeTest, AnObjectBuiltHiddenWakesWhenFirstShownAndHidingReachesChildr
     EXPECT_EQ(lines, (std::vector<std::string> { "child.created", "child.shown", "child.first", "child.frame", "child.hidden" }));
 }
 
+TEST_F(RuntimeTest, AComponentWaitingManyFramesHasItsFirstFrameOnceItIsShownOrAdded)
+{
+    Entity* parent = nullptr;
+    runtime.Build([&] {
+        parent = &runtime.Create("parent");
+        parent->Hide();
+        runtime.Create("child", parent).Add<Journal>(lines, "child");
+    });
+    // Woken at once, then hidden before its first frame.
+    Entity& loner = runtime.Create("loner");
+    loner.Add<Journal>(lines, "loner");
+    loner.Hide();
+    RunFrames(runtime, 3);
+    parent->Show();
+    RunFrames(runtime, 1);
+    EXPECT_EQ(lines, (std::vector<std::string> { "loner.created", "loner.shown", "loner.hidden", "child.created", "child.shown", "child.first", "child.frame" }));
+    RunFrames(runtime, 3);
+    lines.clear();
+
+    loner.Show();
+    RunFrames(runtime, 1);
+    runtime.Create("late").Add<Journal>(lines, "late");
+    RunFrames(runtime, 1);
+
+    EXPECT_EQ(lines, (std::vector<std::string> { "loner.shown", "loner.first", "child.frame", "loner.frame", "late.created", "late.shown",
+                         "late.first", "child.frame", "loner.frame", "late.frame" }));
+}
+
 TEST_F(RuntimeTest, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren)
 {
     Entity& parent = runtime.Create("parent");
