@@ -58,9 +58,10 @@ void CircleSpawner::HandleRelease()
         isReleased = false;
         return;
     }
+    // Only the first level has a tutorial: the others are spared the search for one on every launch.
     LevelController* level = LevelController::Instance();
-    Tutorial* tutorial = Tutorial::Instance();
-    if (level && level->CurrentLevel() == 1 && tutorial && tutorial->IsEnabled())
+    Tutorial* tutorial = level && level->CurrentLevel() == 1 ? Tutorial::Instance() : nullptr;
+    if (tutorial && tutorial->IsEnabled())
         tutorial->SetPhase(1);
     if (BallController* ball = BallController::Instance())
         ball->MoveBall(direction);

@@ -117,8 +117,8 @@ void LevelController::ShowLevelCompletePanel()
         ShowEmoji(true);
         StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2, 0, false));
         Show(PauseButton, false);
-        Tutorial* tutorial = Tutorial::Instance();
-        if (N == 1 && tutorial && tutorial->IsEnabled())
+        Tutorial* tutorial = N == 1 ? Tutorial::Instance() : nullptr;
+        if (tutorial && tutorial->IsEnabled())
             tutorial->SetPhase(3);
         StartRoutine(StarAnimationRoutine("2"));
         return;
@@ -158,8 +158,8 @@ void LevelController::LevelFailed()
         ShowEmoji(false);
         panel = SpeedRunCompletePanel;
     } else {
-        Tutorial* tutorial = Tutorial::Instance();
-        if (N == 1 && tutorial && tutorial->IsEnabled()) {
+        Tutorial* tutorial = N == 1 ? Tutorial::Instance() : nullptr;
+        if (tutorial && tutorial->IsEnabled()) {
             tutorial->SetPhase(2);
             return;
         }

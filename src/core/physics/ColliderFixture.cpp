@@ -147,12 +147,31 @@ void ColliderFixture::CatchUp()
         m_made.reset();
         return;
     }
-    FixtureRecipe recipe = Recipe();
-    if (m_made == recipe)
+    if (m_made && StillMade(*m_made))
         return;
+    FixtureRecipe recipe = Recipe();
     Unmake();
     m_made = recipe;
     Make(recipe);
+}
+
+// Asked of every collider before every step and nearly always true, so it compares the game's values
+// where they are, cheapest first, instead of building a whole recipe to compare. It must agree with
+// `Recipe() == made` in every case.
+bool ColliderFixture::StillMade(const FixtureRecipe& made) const
+{
+    const Collider& collider = m_collider;
+    if (!(made.restitution == collider.restitution && made.friction == collider.friction && made.density == collider.density
+            && made.isArea == collider.isArea && made.category == collider.category && made.collidesWith == collider.collidesWith
+            && made.offset == collider.offset))
+        return false;
+    const Entity& owner = collider.Owner();
+    if (!(made.scale == (owner.Parent() ? owner.WorldScale() : owner.scale.XY())) || !(made.shape == collider.Shape()))
+        return false;
+    if (&owner == &m_body->Owner())
+        return made.position == Vec2 {} && made.rotation == 0;
+    Placement place = PlacementIn(m_body->Owner(), owner);
+    return made.position == place.position && made.rotation == place.rotation;
 }
 
 FixtureRecipe ColliderFixture::Recipe() const

@@ -54,6 +54,7 @@ public:
 
 private:
     FixtureRecipe Recipe() const;
+    bool StillMade(const FixtureRecipe& made) const;
     void Make(const FixtureRecipe& recipe);
     void Unmake();
 

@@ -129,7 +129,8 @@ void RigidBody::ReportUnusable(const BodySettings& settings) const
 
 void RigidBody::ApplySettings()
 {
-    if (m_settings == m_applied)
+    // A collider's own static body has settings nobody can change.
+    if (&m_settings == &StaticSettings || m_settings == m_applied)
         return;
     ReportUnusable(m_settings);
     // Changing the kind drops the body's contacts: only when it really changes.
