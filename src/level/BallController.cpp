@@ -21,11 +21,19 @@ void BallController::MoveBall(Vec2 launchDirection)
     moveBall = true;
 }
 
+// Asked before every step: the body is found once, and again only while there is none.
+Body* BallController::OwnBody()
+{
+    if (!m_body)
+        m_body = HandleTo(Owner().Get<Body>());
+    return m_body.Get();
+}
+
 void BallController::StopBall()
 {
     moveBall = false;
     m_flightSpeed = 0;
-    if (Body* body = Owner().Get<Body>())
+    if (Body* body = OwnBody())
         body->SetVelocity({});
 }
 
@@ -59,13 +67,13 @@ void BallController::OnFixedStep()
     if (moveBall) {
         if (LevelController* level = LevelController::Instance())
             level->HintAnimation(false);
-        if (Body* body = Owner().Get<Body>()) {
+        if (Body* body = OwnBody()) {
             body->ApplyImpulse(direction * speed);
             m_flightSpeed = body->Velocity().Length();
         }
         moveBall = false;
         rotateBall = true;
-    } else if (Body* body = Owner().Get<Body>()) {
+    } else if (Body* body = OwnBody()) {
         KeepSpeed(*body);
     }
     if (rotateBall)
@@ -89,7 +97,7 @@ void BallController::KeepSpeed(Body& body) const
 void BallController::OnContactBegin(const Contact&)
 {
     rotation = rotation == 90 ? -90 : 90;
-    if (Body* body = Owner().Get<Body>())
+    if (Body* body = OwnBody())
         KeepSpeed(*body);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Animator.h"
 #include "core/Component.h"
 #include "core/Vector.h"
+#include "core/physics/Body.h"
 #include "core/render/SpriteRenderer.h"
 
 namespace brimoza {
@@ -35,9 +36,11 @@ public:
 private:
     Routine OpenBallWithDelay(float seconds);
     void KeepSpeed(Body& body) const;
+    Body* OwnBody();
 
     // The speed the launch gave; none before the launch and once stopped.
     float m_flightSpeed { 0 };
+    Handle<Body> m_body;
 };
 
 }
