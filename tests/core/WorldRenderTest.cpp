@@ -247,6 +247,28 @@ TEST(WorldRenderViewTest, AListenerThatJoinsLaterHearsItsSpriteLeave)
     EXPECT_EQ(hearing.leftView, 1);
 }
 
+TEST(WorldRenderViewTest, ASpriteBuiltHiddenIsWatchedOnceItsObjectIsShown)
+{
+    Runtime runtime(InMemoryConfig());
+    MakeCamera(runtime);
+    Entity* ball = nullptr;
+    Hearing hearing;
+    runtime.Build([&] {
+        ball = &runtime.Create("Ball");
+        ball->Hide();
+        ball->Add<SpriteRenderer>().size = { 0.5f, 0.5f };
+        ball->Add<ViewListener>().hearing = &hearing;
+    });
+    RunFrames(runtime, 2);
+    ball->Show();
+    RunFrames(runtime, 2);
+
+    ball->position.x = 9;
+    runtime.RunFrame(testing::Frame);
+
+    EXPECT_EQ(hearing.leftView, 1);
+}
+
 TEST(WorldRenderViewTest, SpriteNeverSeenIsNeverTold)
 {
     Runtime runtime(InMemoryConfig());

@@ -35,11 +35,30 @@ void ViewTest::AtFrameEnd()
     for (int pass = 0; pass < MostPasses && DeliverLeaving(); ++pass) { }
 }
 
-void ViewTest::Track(SpriteRenderer& renderer) { m_renderers.push_back(HandleTo(renderer)); }
+void ViewTest::Track(SpriteRenderer& renderer)
+{
+    m_renderers.push_back(HandleTo(renderer));
+    // A renderer wakes when its object is first shown, which leaves the structure version alone.
+    m_listenersFoundAt = NotFound;
+}
+
+// The renderers whose objects hear them leave, in the order they were tracked. Only a component
+// joining an object can make one hear, and that moves the structure version on.
+void ViewTest::FindListeners()
+{
+    if (m_listenersFoundAt == m_runtime.StructureVersion())
+        return;
+    m_listenersFoundAt = m_runtime.StructureVersion();
+    std::erase_if(m_renderers, [](const Handle<SpriteRenderer>& renderer) { return !renderer; });
+    m_listeners.clear();
+    for (const Handle<SpriteRenderer>& handle : m_renderers)
+        if (handle->Owner().HearsLeftView())
+            m_listeners.push_back(handle);
+}
 
 bool ViewTest::DeliverLeaving()
 {
-    std::erase_if(m_renderers, [](const Handle<SpriteRenderer>& renderer) { return !renderer; });
+    FindListeners();
     const Camera* camera = MainCamera(m_runtime);
     // First every renderer's new state, then the hooks: an object hears once however many of its
     // sprites left, and a hook may make renderers, which moves the list.
@@ -47,12 +66,13 @@ bool ViewTest::DeliverLeaving()
     std::optional<WorldRect> view;
     if (camera)
         view = camera->View();
-    for (const Handle<SpriteRenderer>& handle : m_renderers) {
-        SpriteRenderer& renderer = *handle.Get();
-        // The bounds of a sprite whose object cannot hear it leave are nobody's business: most
-        // sprites are still walls, and this test runs every frame.
-        if (!renderer.Owner().HearsLeftView())
+    // The bounds of a sprite whose object cannot hear it leave are nobody's business: most sprites
+    // are still walls, and this test runs every frame.
+    for (const Handle<SpriteRenderer>& handle : m_listeners) {
+        SpriteRenderer* live = handle.Get();
+        if (!live)
             continue;
+        SpriteRenderer& renderer = *live;
         bool inView = view && renderer.SeenIn(*view);
         if (renderer.m_wasInView && !inView && std::find(leaving.begin(), leaving.end(), &renderer.Owner()) == leaving.end())
             leaving.push_back(&renderer.Owner());

@@ -11,6 +11,8 @@
 // Only objects with a component that overrides OnLeftView are looked at, from the first test after
 // such a component joined them: a listener added later hears its sprite leave from the next frame on.
 #include "core/Runtime.h"
+#include <cstdint>
+#include <vector>
 
 namespace brimoza {
 
@@ -29,9 +31,13 @@ public:
 
 private:
     bool DeliverLeaving();
+    void FindListeners();
 
     Runtime& m_runtime;
     std::vector<Handle<SpriteRenderer>> m_renderers;
+    std::vector<Handle<SpriteRenderer>> m_listeners;
+    static constexpr std::uint64_t NotFound = ~std::uint64_t { 0 };
+    std::uint64_t m_listenersFoundAt { NotFound };
 };
 
 }
