@@ -25,9 +25,11 @@ enum class EnglishText {
     // Menu texts that were English in every language: the shop's price, the coming-soon notice, the
     // sign-out question.
     StarsAfterPrice, ComingSoon, SignOutQuestion,
+    // When to let go along a timed hint.
+    HintWait, HintNow, HintTooLate,
 };
 
-inline constexpr int EnglishTextCount = 62;
+inline constexpr int EnglishTextCount = 65;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -39,7 +41,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "LevelPassedTutorial", "WorldComingSoon", "AboutSpeedRun", "InterstitialAdsRemoved", "AdsNotRemoved",
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
     "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
-    "StarsAfterPrice", "ComingSoon", "SignOutQuestion",
+    "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
+#include "level/HintCue.h"
 #include "menu/Background.h"
 #include "menu/HintsPanel.h"
 #include <cmath>
@@ -103,6 +104,8 @@ void LevelController::StartLevel()
         PauseTimer = false;
     }
     World().clock.timeScale = 1;
+    if (HintCue* cue = HintCue::Instance())
+        cue->Start();
 }
 
 void LevelController::HintAnimation(bool shown)

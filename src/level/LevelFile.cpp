@@ -206,6 +206,7 @@ void ReadHint(const Json& object, HintDesign& hint, std::vector<LevelProblem>& p
     FieldReader fields(object, "hint", problems);
     fields.Number("degrees", hint.degrees, -360, 360, true);
     fields.Number("launchAt", hint.launchAt, 0, 20);
+    fields.Number("launchWithin", hint.launchWithin, 0, 20);
     const Json* path = fields.Find("path", false);
     if (!path)
         return;

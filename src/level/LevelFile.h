@@ -43,6 +43,9 @@ struct HintDesign {
     // Game seconds from the level's start to the first aimed frame. Only moving walls make the moment
     // matter: the hint's flight, and its path, are those of a launch at this moment.
     float launchAt { 0 };
+    // Seconds either side of `launchAt` over which the launch still wins; the game tells the player
+    // to let go while that span is open.
+    float launchWithin { 0 };
     std::vector<Vec2> path;     // where the ball flies along it, recorded by the level checker
 };
 

@@ -15,6 +15,7 @@
 #include "level/CircleSpawner.h"
 #include "level/CollisionLayers.h"
 #include "level/GateController.h"
+#include "level/HintCue.h"
 #include "level/LevelController.h"
 #include "level/ScreenShake.h"
 #include "level/Tutorial.h"
@@ -253,16 +254,37 @@ void BuildEmoji(Runtime& runtime, LevelController& controller)
     controller.animatedEmojiObject = emoji.GetHandle();
 }
 
+// A timed hint says under the launcher when its launch wins, on the clock from the level's start.
+void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, Entity& path, std::vector<Handle<SpriteRenderer>> dots)
+{
+    Entity& wordsPoint = MakeAt(runtime, "HintCueTextPoint", { level.aim.x, level.aim.y - 1.2f });
+    Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 500, 70 }, EnglishText::HintWait, 34, palette::Accent);
+    words.shrinkToFit = true;
+    words.Owner().Hide();
+    words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
+
+    HintCue& cue = runtime.Create("HintCue").Add<HintCue>();
+    cue.Path = path.GetHandle();
+    cue.Dots = std::move(dots);
+    cue.Words = HandleTo(words.Owner().Get<LanguageText>());
+    cue.DotColour = palette::Accent;
+    cue.OpensAt = std::max(0.0f, level.hint.launchAt - level.hint.launchWithin);
+    cue.ClosesAt = level.hint.launchAt + level.hint.launchWithin;
+}
+
 // The hint shows the way as a trail of dots along the ball's recorded flight.
-void BuildHintPath(Runtime& runtime, const LevelDesign& level, LevelController& controller)
+void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller)
 {
     Entity& path = runtime.Create("HintPath");
     path.Hide();
     const std::vector<Vec2>& points = level.hint.path;
+    std::vector<Handle<SpriteRenderer>> dots;
     for (std::size_t i = 0; i < points.size(); ++i)
-        AddSprite(MakeAt(runtime, "HintDot" + std::to_string(i), points[i], &path), art::Dot(), { 0.14f, 0.14f },
-            palette::Accent.WithAlpha(0.8f), HintOrder);
+        dots.push_back(HandleTo(AddSprite(MakeAt(runtime, "HintDot" + std::to_string(i), points[i], &path), art::Dot(),
+            { 0.14f, 0.14f }, palette::Accent.WithAlpha(0.8f), HintOrder)));
     controller.hintAnimation = path.GetHandle();
+    if (level.hint.launchAt > 0)
+        BuildHintCue(runtime, level, canvas, path, std::move(dots));
 }
 
 // The hand points along the level's hint, at the distance the file gives it from the aim, so that a
@@ -310,7 +332,7 @@ void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas,
         BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
-    BuildHintPath(runtime, level, controller);
+    BuildHintPath(runtime, level, canvas, controller);
     BuildTutorial(runtime, level, canvas);
 }
 

@@ -1,0 +1,52 @@
+#include "level/HintCue.h"
+#include "core/Instance.h"
+#include <cmath>
+
+namespace brimoza {
+
+namespace {
+constexpr float DimAlpha = 0.25f;
+constexpr double PulsesPerSecond = 2.5;
+}
+
+HintCue* HintCue::Instance() { return FindInstance<HintCue>(); }
+
+void HintCue::Start()
+{
+    started = true;
+    sinceStart = 0;
+}
+
+void HintCue::OnFrame()
+{
+    if (started)
+        sinceStart += World().clock.gameDelta;
+    Entity* path = Path.Get();
+    bool shown = path && path->IsShown();
+    if (LanguageText* words = Words.Get())
+        words->Owner().SetShown(shown);
+    if (!shown)
+        return;
+    if (sinceStart < OpensAt)
+        Show(EnglishText::HintWait, DimAlpha);
+    else if (sinceStart <= ClosesAt)
+        Show(EnglishText::HintNow, 0.6f + 0.4f * static_cast<float>(std::cos(2 * M_PI * PulsesPerSecond * (sinceStart - OpensAt))));
+    else
+        Show(EnglishText::HintTooLate, DimAlpha);
+}
+
+void HintCue::Show(EnglishText key, float alpha)
+{
+    for (const Handle<SpriteRenderer>& dot : Dots)
+        if (SpriteRenderer* sprite = dot.Get())
+            sprite->colour = DotColour.WithAlpha(alpha);
+    if (shownKey == static_cast<int>(key))
+        return;
+    shownKey = static_cast<int>(key);
+    if (LanguageText* words = Words.Get()) {
+        words->englishText = key;
+        words->SetText();
+    }
+}
+
+}
