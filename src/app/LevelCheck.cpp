@@ -4,6 +4,7 @@
 #include "core/platform/TextFile.h"
 #include "level/LevelFile.h"
 #include "scenes/Art.h"
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,11 +13,22 @@ namespace brimoza {
 
 namespace {
 // Every ball skin flies at its own speed; the hint must win with each of them, not only the first.
-std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint)
+std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, float launchAt, int firstBall)
 {
-    for (int ball = 1; ball < art::BallSkinCount; ++ball)
-        if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt, .ball = ball }).outcome != Flight::Outcome::Won)
+    for (int ball = firstBall; ball < art::BallSkinCount; ++ball)
+        if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = launchAt, .ball = ball }).outcome != Flight::Outcome::Won)
             return ball;
+    return std::nullopt;
+}
+
+// The game tells the player to let go anywhere in the hint's span, so both of its ends must win too.
+std::optional<float> SpanEndThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint)
+{
+    if (hint.launchWithin <= 0)
+        return std::nullopt;
+    for (float end : { std::max(0.0f, hint.launchAt - hint.launchWithin), hint.launchAt + hint.launchWithin })
+        if (SkinThatLoses(flyer, level, hint, end, 0))
+            return end;
     return std::nullopt;
 }
 
@@ -61,8 +73,13 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
             ++bad;
             continue;
         }
-        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
+        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint, read.level->hint.launchAt, 1)) {
             out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
+            ++bad;
+            continue;
+        }
+        if (std::optional<float> end = SpanEndThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
+            out << file.string() << ": hint does not win when launched at " << *end << " s, an end of its launchWithin span\n";
             ++bad;
             continue;
         }
