@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 #include "app/Aiming.h"
+#include "level/HintCue.h"
 #include "level/LevelFile.h"
 #include "core/Runtime.h"
 #include "core/Utf8.h"
@@ -155,7 +156,7 @@ std::string ScenarioRunner::Aim(float degrees, int frames)
     return AimAndRelease(m_runtime, degrees, frames) ? std::string() : "there is no level with an aim launcher and a camera to aim in";
 }
 
-std::string ScenarioRunner::HintDegrees(float& degrees) const
+std::string ScenarioRunner::LevelHint(HintDesign& hint) const
 {
     int scene = m_runtime.ActiveScene();
     std::vector<std::filesystem::path> files = LevelFiles(m_runtime.Config().assetDir);
@@ -164,16 +165,27 @@ std::string ScenarioRunner::HintDegrees(float& degrees) const
     LevelReadResult read = ReadLevelFile(files[scene - 2]);
     if (!read.level)
         return DescribeProblems(files[scene - 2], read.problems);
-    degrees = read.level->hint.degrees;
+    hint = read.level->hint;
     return {};
 }
 
+// A timed hint is launched as the level checker flies it: the first aimed frame at its moment from
+// the level's start, held one frame. A script that comes to it late launches at once.
 std::string ScenarioRunner::LaunchHint()
 {
-    float degrees = 0;
-    if (std::string error = HintDegrees(degrees); !error.empty())
+    HintDesign hint;
+    if (std::string error = LevelHint(hint); !error.empty())
         return error;
-    return Aim(degrees, 5);
+    if (hint.launchAt <= 0)
+        return Aim(hint.degrees, 5);
+    constexpr int LongestWait = 30 * 60;
+    for (int frame = 0; frame < LongestWait; ++frame) {
+        HintCue* cue = HintCue::Instance();
+        if (cue && cue->Started() && cue->SinceStart() >= hint.launchAt - FrameSeconds / 2)
+            return Aim(hint.degrees, 1);
+        m_runtime.RunFrame(FrameSeconds);
+    }
+    return "the level did not start within 30 s, so the hint's moment never came";
 }
 
 // Points on the 540x960 screen, for a driver outside the game (a real window) to press.
@@ -188,10 +200,10 @@ std::string ScenarioRunner::Where(const std::string& name) const
 
 std::string ScenarioRunner::WhereHint() const
 {
-    float degrees = 0;
-    if (std::string error = HintDegrees(degrees); !error.empty())
+    HintDesign hint;
+    if (std::string error = LevelHint(hint); !error.empty())
         return error;
-    std::optional<Vec2> point = AimPoint(degrees);
+    std::optional<Vec2> point = AimPoint(hint.degrees);
     if (!point)
         return "there is no level with an aim launcher and a camera to aim in";
     m_out << "hint " << point->x << ' ' << point->y << std::endl;

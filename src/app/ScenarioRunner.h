@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ScenarioScript.h"
+#include "level/LevelFile.h"
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ private:
     std::string Tap(const std::string& name);
     // Where a tap on the widget called `name` presses, or what keeps it from being tapped.
     std::string TapPoint(const std::string& name, Vec2& point) const;
-    std::string HintDegrees(float& degrees) const;
+    std::string LevelHint(HintDesign& hint) const;
     std::string Where(const std::string& name) const;
     std::string WhereHint() const;
     std::string Load(const ScenarioCommand& command);
