@@ -22,38 +22,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool imagemagick strace python3 python3-matplotlib)
 
-missing=()
-for p in "${packages[@]}"; do
-  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == "install ok installed" ]] || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-  if ((EUID == 0)); then
-    as_root=()
-  elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-  else
-    echo "setup: these Debian packages are missing: ${missing[*]}" >&2
-    echo "setup: installing them needs root, and sudo is not installed." >&2
-    echo "setup: run this script as root, or install them yourself with apt-get." >&2
-    exit 1
-  fi
-  # Someone else may hold the apt lock (unattended upgrades, another
-  # install): wait for it, and retry once more in case the wait ran out.
-  apt() {
-    local try
-    for try in 1 2 3; do
-      "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=120 "$@" && return 0
-      echo "setup: apt-get $1 failed (try $try of 3), retrying..." >&2
-      sleep 10
-    done
-    return 1
-  }
-  echo "setup: installing ${missing[*]}"
-  apt update
-  apt install -y --no-install-recommends "${missing[@]}"
-fi
+tools/install-packages.sh "${packages[@]}"
 
 # One compile job per core, but no more than memory allows (about 1.5 GiB a
 # job, sanitizer builds included), and at least one.
