@@ -158,4 +158,19 @@ void AdsManager::ShowRewardedAd()
         ProcessStatus = AdProcessStatus::error;
 }
 
+bool AdsManager::StartRewardedAd()
+{
+    if (!IsRewardedAdLoaded())
+        return false;
+    ProcessStatus = AdProcessStatus::inProcess;
+    ShowRewardedAd();
+    return true;
+}
+
+bool AdsManager::RewardedAdInProcess()
+{
+    AdsManager* ads = Instance();
+    return ads && ads->ProcessStatus == AdProcessStatus::inProcess;
+}
+
 }

@@ -22,6 +22,11 @@ public:
     void ShowInterstitialAd();
     bool IsRewardedAdLoaded();
     void ShowRewardedAd();
+    // The rewarded advert as its requesters use it: a loaded advert is shown with `ProcessStatus`
+    // set to `inProcess` (false when none is loaded), and the requester waits while
+    // `RewardedAdInProcess()` holds, then reads how it ended.
+    bool StartRewardedAd();
+    static bool RewardedAdInProcess();
     bool SdkInitialized() const { return sdkInitialized; }
     bool IsAdvertShowing() const;
 

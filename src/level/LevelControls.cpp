@@ -132,16 +132,11 @@ void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }
 Routine LevelController::WaitForRewardedAd()
 {
     AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->IsRewardedAdLoaded()) {
+    if (!ads || !ads->StartRewardedAd()) {
         ShowMessage(EnglishText::VideoNotAvailable);
         co_return;
     }
-    ads->ProcessStatus = AdProcessStatus::inProcess;
-    ads->ShowRewardedAd();
-    co_await While([] {
-        AdsManager* live = AdsManager::Instance();
-        return live && live->ProcessStatus == AdProcessStatus::inProcess;
-    });
+    co_await While(AdsManager::RewardedAdInProcess);
     ads = AdsManager::Instance();
     if (!ads)
         co_return;
