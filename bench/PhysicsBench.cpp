@@ -54,7 +54,7 @@ struct AimStream : Component {
     void OnFrame() override
     {
         Entity& dot = *dots[next++ % dots.size()];
-        dot.position = { BallStart.x, BallStart.y, 0 };
+        dot.SetPosition({ BallStart.x, BallStart.y, 0 });
         dot.Get<Body>()->SetVelocity(AimVelocity);
     }
 };
@@ -64,47 +64,47 @@ void BuildLevel(Runtime& runtime, int dots)
     runtime.Build([&] {
         for (const Block& block : LevelWalls()) {
             Entity& wall = runtime.Create("Wall");
-            wall.position = { block.at.x, block.at.y, 0 };
-            wall.Add<Body>().kind = BodyKind::Static;
+            wall.SetPosition({ block.at.x, block.at.y, 0 });
+            wall.Add<Body>().SetKind(BodyKind::Static);
             BoxCollider& box = wall.Add<BoxCollider>();
-            box.size = block.size;
-            box.restitution = 1;
-            box.friction = 0;
+            box.SetSize(block.size);
+            box.SetRestitution(1);
+            box.SetFriction(0);
         }
         Entity& gate = runtime.Create("Gate");
-        gate.position = { Gate.at.x, Gate.at.y, 0 };
+        gate.SetPosition({ Gate.at.x, Gate.at.y, 0 });
         BoxCollider& area = gate.Add<BoxCollider>();
-        area.size = Gate.size;
+        area.SetSize(Gate.size);
         area.SetArea(true);
-        area.category = GateCategory;
-        area.collidesWith = BallCategory;
+        area.SetCategory(GateCategory);
+        area.SetCollidesWith(BallCategory);
 
         Entity& ball = runtime.Create("Ball");
-        ball.position = { BallStart.x, BallStart.y, 0 };
+        ball.SetPosition({ BallStart.x, BallStart.y, 0 });
         Body& body = ball.Add<Body>();
-        body.bullet = true;
-        body.fixedRotation = true;
+        body.SetBullet(true);
+        body.SetFixedRotation(true);
         body.SetVelocity(BallVelocity);
         CircleCollider& shape = ball.Add<CircleCollider>();
-        shape.radius = BallRadius;
-        shape.restitution = 1;
-        shape.friction = 0;
-        shape.category = BallCategory;
-        shape.collidesWith = WallCategory | GateCategory;
+        shape.SetRadius(BallRadius);
+        shape.SetRestitution(1);
+        shape.SetFriction(0);
+        shape.SetCategory(BallCategory);
+        shape.SetCollidesWith(WallCategory | GateCategory);
 
         AimStream* stream = dots > 0 ? &runtime.Create("Launcher").Add<AimStream>() : nullptr;
         for (int i = 0; i < dots; ++i) {
             Entity& dot = runtime.Create("Dot");
-            dot.position = { BallStart.x, BallStart.y, 0 };
+            dot.SetPosition({ BallStart.x, BallStart.y, 0 });
             stream->dots.push_back(&dot);
             Body& flying = dot.Add<Body>();
-            flying.fixedRotation = true;
+            flying.SetFixedRotation(true);
             CircleCollider& round = dot.Add<CircleCollider>();
-            round.radius = DotRadius;
-            round.restitution = 1;
-            round.friction = 0;
-            round.category = DotCategory;
-            round.collidesWith = WallCategory;
+            round.SetRadius(DotRadius);
+            round.SetRestitution(1);
+            round.SetFriction(0);
+            round.SetCategory(DotCategory);
+            round.SetCollidesWith(WallCategory);
         }
     });
 }

@@ -22,7 +22,7 @@ template <class W>
 W& Place(Entity& parent, Vec2 centre, Vec2 size, Colour colour, const char* sprite = nullptr)
 {
     Entity& entity = parent.World().Create("Widget", &parent);
-    entity.position = { centre.x, centre.y, 0 };
+    entity.SetPosition({ centre.x, centre.y, 0 });
     W& widget = entity.Add<W>();
     widget.width = size.x;
     widget.height = size.y;

@@ -29,7 +29,7 @@ const Sprite& RoundedCard()
 Entity& Place(Runtime& runtime, Entity& parent, const std::string& name, Vec2 centre)
 {
     Entity& entity = runtime.Create(name, &parent);
-    entity.position = { centre.x, centre.y, 0 };
+    entity.SetPosition({ centre.x, centre.y, 0 });
     return entity;
 }
 

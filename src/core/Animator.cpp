@@ -17,8 +17,8 @@ void Animator::CaptureRest()
     if (m_restCaptured)
         return;
     m_restCaptured = true;
-    m_restPosition = Owner().position;
-    m_restScale = Owner().scale;
+    m_restPosition = Owner().Position();
+    m_restScale = Owner().Scale();
 }
 
 void Animator::OnCreated()
@@ -53,9 +53,9 @@ void Animator::Play(const std::string& trigger)
     };
     startHere(m_playing.alpha, m_alpha);
     startHere(m_playing.scale, currentScale);
-    startHere(m_playing.offsetX, owner.position.x - m_restPosition.x);
-    startHere(m_playing.offsetY, owner.position.y - m_restPosition.y);
-    startHere(m_playing.rotation, owner.rotation);
+    startHere(m_playing.offsetX, owner.Position().x - m_restPosition.x);
+    startHere(m_playing.offsetY, owner.Position().y - m_restPosition.y);
+    startHere(m_playing.rotation, owner.Rotation());
     m_elapsed = 0;
     Apply();
 }
@@ -67,13 +67,13 @@ float Animator::Scale() const
         const SpriteRenderer* sprite = Owner().Get<SpriteRenderer>();
         return sprite ? sprite->pictureScale : 1;
     }
-    return m_restScale.x != 0 ? Owner().scale.x / m_restScale.x : 1;
+    return m_restScale.x != 0 ? Owner().Scale().x / m_restScale.x : 1;
 }
 
 void Animator::Scale(float factor)
 {
     if (!scalesPictureOnly) {
-        Owner().scale = { m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor };
+        Owner().SetScale({ m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor });
         return;
     }
     if (SpriteRenderer* sprite = Owner().Get<SpriteRenderer>())
@@ -113,12 +113,16 @@ void Animator::Apply()
         m_alpha = Lerp(clip.alpha, eased);
     if (clip.scale.used)
         Scale(Lerp(clip.scale, eased));
-    if (clip.offsetX.used)
-        owner.position.x = m_restPosition.x + Lerp(clip.offsetX, eased);
-    if (clip.offsetY.used)
-        owner.position.y = m_restPosition.y + Lerp(clip.offsetY, eased);
+    if (clip.offsetX.used || clip.offsetY.used) {
+        Vec3 position = owner.Position();
+        if (clip.offsetX.used)
+            position.x = m_restPosition.x + Lerp(clip.offsetX, eased);
+        if (clip.offsetY.used)
+            position.y = m_restPosition.y + Lerp(clip.offsetY, eased);
+        owner.SetPosition(position);
+    }
     if (clip.rotation.used)
-        owner.rotation = Lerp(clip.rotation, eased);
+        owner.SetRotation(Lerp(clip.rotation, eased));
 }
 
 }

@@ -21,23 +21,50 @@ Entity::~Entity()
         component->ReleaseId();
 }
 
+void Entity::SetPosition(Vec3 position)
+{
+    m_position = position;
+    TransformChanged();
+}
+
+void Entity::SetRotation(float degrees)
+{
+    m_rotation = degrees;
+    TransformChanged();
+}
+
+void Entity::SetScale(Vec3 scale)
+{
+    m_scale = scale;
+    TransformChanged();
+}
+
+// Children stand where their parent puts them, so they count as changed too. Writes are rare next to
+// the physics' reads before every step, and most moving objects have no children.
+void Entity::TransformChanged()
+{
+    NoteChange();
+    for (Entity* child : m_children)
+        child->TransformChanged();
+}
+
 Vec3 Entity::WorldPosition() const
 {
     if (!m_parent)
-        return position;
+        return m_position;
     Vec3 origin = m_parent->WorldPosition();
     Vec2 parentScale = m_parent->WorldScale();
     float radians = m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
-    float x = position.x * parentScale.x;
-    float y = position.y * parentScale.y;
+    float x = m_position.x * parentScale.x;
+    float y = m_position.y * parentScale.y;
     return { origin.x + x * std::cos(radians) - y * std::sin(radians),
-        origin.y + x * std::sin(radians) + y * std::cos(radians), origin.z + position.z };
+        origin.y + x * std::sin(radians) + y * std::cos(radians), origin.z + m_position.z };
 }
 
 void Entity::SetWorldPosition(Vec3 world)
 {
     if (!m_parent) {
-        position = world;
+        SetPosition(world);
         return;
     }
     Vec3 origin = m_parent->WorldPosition();
@@ -45,21 +72,21 @@ void Entity::SetWorldPosition(Vec3 world)
     float radians = -m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
     float x = world.x - origin.x;
     float y = world.y - origin.y;
-    position = { (x * std::cos(radians) - y * std::sin(radians)) / parentScale.x,
-        (x * std::sin(radians) + y * std::cos(radians)) / parentScale.y, world.z - origin.z };
+    SetPosition({ (x * std::cos(radians) - y * std::sin(radians)) / parentScale.x,
+        (x * std::sin(radians) + y * std::cos(radians)) / parentScale.y, world.z - origin.z });
 }
 
 float Entity::WorldRotation() const
 {
-    return m_parent ? m_parent->WorldRotation() + rotation : rotation;
+    return m_parent ? m_parent->WorldRotation() + m_rotation : m_rotation;
 }
 
 Vec2 Entity::WorldScale() const
 {
     if (!m_parent)
-        return { scale.x, scale.y };
+        return { m_scale.x, m_scale.y };
     Vec2 parentScale = m_parent->WorldScale();
-    return { parentScale.x * scale.x, parentScale.y * scale.y };
+    return { parentScale.x * m_scale.x, parentScale.y * m_scale.y };
 }
 
 void Entity::SetParent(Entity* parent)
@@ -71,6 +98,7 @@ void Entity::SetParent(Entity* parent)
         parent->m_children.push_back(this);
         m_scene = parent->m_scene;
     }
+    TransformChanged();
     RefreshShown();
     bool nowShown = IsShown();
     if (wasShown != nowShown)

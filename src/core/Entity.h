@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/Vector.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,9 +26,17 @@ public:
     std::string tag;
 
     // Local transform, relative to the parent. Rotation is in degrees, counter-clockwise.
-    Vec3 position;
-    float rotation { 0 };
-    Vec3 scale { 1, 1, 1 };
+    Vec3 Position() const { return m_position; }
+    float Rotation() const { return m_rotation; }
+    Vec3 Scale() const { return m_scale; }
+    void SetPosition(Vec3 position);
+    void SetRotation(float degrees);
+    void SetScale(Vec3 scale);
+    // Moves on every change the physics must see: this object's transform, a parent's, a new parent,
+    // and the settings of its body and colliders (they call NoteChange). A body whose object shows the
+    // version it last looked at is left alone before the step: most objects of a level never change.
+    std::uint64_t ChangeVersion() const { return m_changeVersion; }
+    void NoteChange() { ++m_changeVersion; }
 
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 world);
@@ -94,6 +103,7 @@ private:
     void MarkDestroyed();
     void RefreshShown();
     void DetachFromParent();
+    void TransformChanged();
 
     Runtime& m_runtime;
     ObjectId m_id { ObjectTable::Claim() };
@@ -105,6 +115,11 @@ private:
     bool m_destroyed { false };
     bool m_waking { false };
     bool m_hearsLeftView { false };
+    // Next to the flags above: the physics reads both of every object with a body before every step.
+    std::uint64_t m_changeVersion { 0 };
+    Vec3 m_position;
+    float m_rotation { 0 };
+    Vec3 m_scale { 1, 1, 1 };
     Entity* m_parent { nullptr };
     std::vector<Entity*> m_children;
     std::vector<std::shared_ptr<Component>> m_components;

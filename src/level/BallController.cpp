@@ -78,7 +78,7 @@ void BallController::OnFixedStep()
     }
     if (rotateBall)
         if (SpriteRenderer* sprite = spriteRenderer.Get())
-            sprite->Owner().rotation += rotation * static_cast<float>(Clock::FixedStep);
+            sprite->Owner().SetRotation(sprite->Owner().Rotation() + rotation * static_cast<float>(Clock::FixedStep));
 }
 
 // Every bounce turns the ball and keeps its speed: put right as the bounce is heard, and before every

@@ -111,7 +111,7 @@ void CircleSpawner::FireDot()
     object.Show();
     if (Entity* spawn = DirectionSpawnPosition.Get()) {
         object.SetWorldPosition(spawn->WorldPosition());
-        object.rotation = spawn->WorldRotation() - (object.Parent() ? object.Parent()->WorldRotation() : 0);
+        object.SetRotation(spawn->WorldRotation() - (object.Parent() ? object.Parent()->WorldRotation() : 0));
     }
     // A dot fired again while still flying starts afresh; kept velocity would make the preview race
     // and swerve away from the aimed line.

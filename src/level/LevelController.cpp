@@ -36,7 +36,7 @@ void LevelController::OnCreated()
             holder->SetWorldPosition(world);
         }
         holder->SetWorldPosition({ 0, 0, 10 });
-        holder->scale = { 25, 25, 25 };
+        holder->SetScale({ 25, 25, 25 });
     }
     for (const Handle<Entity>& handle : LevelNumberText)
         if (Entity* label = handle.Get()) {

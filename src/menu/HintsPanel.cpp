@@ -46,7 +46,7 @@ void HintsPanel::Init()
     if (!button || !anchor)
         return;
     button->SetParent(anchor);
-    button->position = {};
+    button->SetPosition({});
 }
 
 void HintsPanel::HintsButtonOnClick()

@@ -40,16 +40,16 @@ Entity& MakeBall(Runtime& runtime, Entity* parent, int id, Effects effects)
     animator.clips["Open"] = Clip { .duration = 0.25, .scale = Clip::Between(0.6f, 1) };
     animator.clips["Close"] = Clip { .duration = 0.5, .scale = Clip::To(0) };
     Body& body = ball.Add<Body>();
-    body.mass = 1;
-    body.gravityScale = 0;
-    body.bullet = true;
-    body.fixedRotation = true;
+    body.SetMass(1);
+    body.SetGravityScale(0);
+    body.SetBullet(true);
+    body.SetFixedRotation(true);
     CircleCollider& collider = ball.Add<CircleCollider>();
-    collider.radius = BallRadius;
-    collider.restitution = 1;
-    collider.friction = 0;
-    collider.category = layers::Ball;
-    collider.collidesWith = layers::BallMeets;
+    collider.SetRadius(BallRadius);
+    collider.SetRestitution(1);
+    collider.SetFriction(0);
+    collider.SetCategory(layers::Ball);
+    collider.SetCollidesWith(layers::BallMeets);
     ball.Add<BallController>().speed = art::BallSkinSpeed(id);
     if (effects == Effects::On)
         AddTrail(ball, sprite);

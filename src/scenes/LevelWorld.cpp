@@ -71,7 +71,7 @@ Label& MakeCounter(Entity& canvas, const std::string& name, Entity& over, int va
 void BuildBoundary(Runtime& runtime)
 {
     Entity& edge = runtime.Create("Boundary");
-    edge.Add<Body>().kind = BodyKind::Static;
+    edge.Add<Body>().SetKind(BodyKind::Static);
     struct Side {
         Vec2 at;
         Vec2 size;
@@ -85,10 +85,10 @@ void BuildBoundary(Runtime& runtime)
     };
     for (const Side& side : sides) {
         BoxCollider& box = edge.Add<BoxCollider>();
-        box.offset = side.at;
-        box.size = side.size;
-        box.category = layers::Boundary;
-        box.collidesWith = layers::BoundaryMeets;
+        box.SetOffset(side.at);
+        box.SetSize(side.size);
+        box.SetCategory(layers::Boundary);
+        box.SetCollidesWith(layers::BoundaryMeets);
     }
     edge.Add<Boundary>();
 }
@@ -99,15 +99,15 @@ Entity& MakeDot(Runtime& runtime, Entity* parent)
     dot.Hide();
     AddSprite(dot, art::Dot(), { DotRadius * 2, DotRadius * 2 }, palette::Muted, DotOrder);
     Body& body = dot.Add<Body>();
-    body.mass = 2.2f;
-    body.gravityScale = 0;
-    body.fixedRotation = true;
+    body.SetMass(2.2f);
+    body.SetGravityScale(0);
+    body.SetFixedRotation(true);
     CircleCollider& collider = dot.Add<CircleCollider>();
-    collider.radius = DotRadius;
-    collider.restitution = 1;
-    collider.friction = 0;
-    collider.category = layers::Dot;
-    collider.collidesWith = layers::DotMeets;
+    collider.SetRadius(DotRadius);
+    collider.SetRestitution(1);
+    collider.SetFriction(0);
+    collider.SetCategory(layers::Dot);
+    collider.SetCollidesWith(layers::DotMeets);
     Circle& circle = dot.Add<Circle>();
     circle.rigidBody = HandleTo(body);
     return dot;
@@ -165,10 +165,10 @@ void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effec
     animator.clips["Open"] = Clip { .duration = 0.35, .scale = Clip::Between(0.6f, 1) };
     animator.clips["Close"] = Clip { .duration = 0.3, .scale = Clip::To(0.2f) };
     CircleCollider& area = gate.Add<CircleCollider>();
-    area.radius = 0.45f;
-    area.isArea = true;
-    area.category = layers::Gate;
-    area.collidesWith = layers::GateMeets;
+    area.SetRadius(0.45f);
+    area.SetArea(true);
+    area.SetCategory(layers::Gate);
+    area.SetCollidesWith(layers::GateMeets);
     GateController& controller = gate.Add<GateController>();
     controller.TotalCollisions = level.gateHits;
     controller.DarkColor = palette::Night;
@@ -194,17 +194,17 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
 {
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
-    wall.rotation = design.rotation;
+    wall.SetRotation(design.rotation);
     Colour colour = design.killer ? KillerColour : design.trigger ? Wall::OriginalColor : WallColour;
     SpriteRenderer& sprite = AddSprite(wall, art::Wall(), design.size, colour, WallOrder);
     // A moving wall travels through the step, so it pushes the ball rather than jumping onto it.
-    wall.Add<Body>().kind = design.mover ? BodyKind::Kinematic : BodyKind::Static;
+    wall.Add<Body>().SetKind(design.mover ? BodyKind::Kinematic : BodyKind::Static);
     BoxCollider& box = wall.Add<BoxCollider>();
-    box.size = design.size;
-    box.restitution = 1;
-    box.friction = 0;
-    box.category = layers::Wall;
-    box.collidesWith = layers::WallMeets;
+    box.SetSize(design.size);
+    box.SetRestitution(1);
+    box.SetFriction(0);
+    box.SetCategory(layers::Wall);
+    box.SetCollidesWith(layers::WallMeets);
     Wall& behaviour = wall.Add<Wall>();
     behaviour.TotalCollistions = design.hits;
     behaviour.DestroyTime = design.destroyTime;

@@ -11,7 +11,7 @@ template <class W>
 W& Place(Entity& parent, const std::string& name, Box box)
 {
     Entity& entity = parent.World().Create(name, &parent);
-    entity.position = { box.x, box.y, 0 };
+    entity.SetPosition({ box.x, box.y, 0 });
     W& widget = entity.Add<W>();
     widget.width = box.width;
     widget.height = box.height;
@@ -35,7 +35,7 @@ Entity& MakeCanvas(Runtime& runtime, const std::string& name, int order)
 Entity& MakeGroup(Entity& parent, const std::string& name, Vec2 at)
 {
     Entity& entity = parent.World().Create(name, &parent);
-    entity.position = { at.x, at.y, 0 };
+    entity.SetPosition({ at.x, at.y, 0 });
     return entity;
 }
 

@@ -13,7 +13,7 @@ namespace {
 Entity& Place(Runtime& runtime, const char* name, Entity& parent, Vec2 centre)
 {
     Entity& entity = runtime.Create(name, &parent);
-    entity.position = { centre.x, centre.y, 0 };
+    entity.SetPosition({ centre.x, centre.y, 0 });
     return entity;
 }
 

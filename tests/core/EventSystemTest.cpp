@@ -24,7 +24,7 @@ struct EventSystemTest : ::testing::Test {
     Button& MakeButton(const std::string& name, Vec2 centre)
     {
         Entity& entity = runtime.Create(name, &canvas);
-        entity.position = { centre.x, centre.y, 0 };
+        entity.SetPosition({ centre.x, centre.y, 0 });
         Button& button = entity.Add<Button>();
         button.WireFromScene([this] { ++taps; });
         return button;
@@ -65,7 +65,7 @@ TEST_F(EventSystemTest, TheTopmostWidgetCatchesThePointerUnlessFadedOut)
 {
     MakeButton("under", { 200, 200 });
     Entity& cover = runtime.Create("cover", &canvas);
-    cover.position = { 270, 480, 0 };
+    cover.SetPosition({ 270, 480, 0 });
     Image& image = cover.Add<Image>();
     image.width = 540;
     image.height = 960;
@@ -97,7 +97,7 @@ TEST_F(EventSystemTest, GroupedTogglesActAsRadioButtons)
 {
     auto make = [&](const std::string& name, float y) -> Toggle& {
         Entity& entity = runtime.Create(name, &canvas);
-        entity.position = { 100, y, 0 };
+        entity.SetPosition({ 100, y, 0 });
         Toggle& toggle = entity.Add<Toggle>();
         toggle.group = "g";
         runtime.Create("Checkmark", &entity);

@@ -2,6 +2,7 @@
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"
 #include "core/physics/CircleCollider.h"
+#include "core/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,22 +28,22 @@ TEST(PhysicsRemakeTest, AnAreaRescaledAroundABodyDoesNotHearItLeaveAndEnterAgain
     Entity* area = nullptr;
     runtime.Build([&] {
         area = &runtime.Create("gate");
-        area->Add<Body>().kind = BodyKind::Static;
+        area->Add<Body>().SetKind(BodyKind::Static);
         CircleCollider& sensor = area->Add<CircleCollider>();
-        sensor.radius = 1;
-        sensor.isArea = true;
+        sensor.SetRadius(1);
+        sensor.SetArea(true);
         area->Add<Counter>();
         Entity& ball = runtime.Create("ball");
-        ball.position = { 0.2f, 0, 0 };
+        ball.SetPosition({ 0.2f, 0, 0 });
         Body& body = ball.Add<Body>();
-        body.gravityScale = 0;
-        ball.Add<CircleCollider>().radius = 0.2f;
+        body.SetGravityScale(0);
+        ball.Add<CircleCollider>().SetRadius(0.2f);
     });
     testing::RunFrames(runtime, 3);
     Counter& heard = *area->Get<Counter>();
     ASSERT_EQ(heard.entered, 1);
     for (float scale : { 0.9f, 0.8f, 0.7f }) {
-        area->scale = { scale, scale, 1 };
+        area->SetScale({ scale, scale, 1 });
         testing::RunFrames(runtime, 2);
     }
     EXPECT_EQ(heard.entered, 1);
@@ -57,21 +58,21 @@ TEST(PhysicsRemakeTest, ABodyRescaledAgainstAWallTouchesItOnce)
     Entity* wall = nullptr;
     runtime.Build([&] {
         wall = &runtime.Create("wall");
-        wall->Add<Body>().kind = BodyKind::Static;
-        wall->Add<BoxCollider>().size = { 1, 4 };
+        wall->Add<Body>().SetKind(BodyKind::Static);
+        wall->Add<BoxCollider>().SetSize({ 1, 4 });
         wall->Add<Counter>();
         ball = &runtime.Create("ball");
-        ball->position = { 0.7f, 0, 0 };
+        ball->SetPosition({ 0.7f, 0, 0 });
         Body& body = ball->Add<Body>();
-        body.gravityScale = 0;
-        body.fixedRotation = true;
-        ball->Add<CircleCollider>().radius = 0.25f;
+        body.SetGravityScale(0);
+        body.SetFixedRotation(true);
+        ball->Add<CircleCollider>().SetRadius(0.25f);
     });
     testing::RunFrames(runtime, 2);
     Counter& heard = *wall->Get<Counter>();
     ASSERT_EQ(heard.touches, 1);
     for (float scale : { 1.1f, 1.2f, 1.3f }) {
-        ball->scale = { scale, scale, 1 };
+        ball->SetScale({ scale, scale, 1 });
         ball->SetWorldPosition({ 0.7f, 0, 0 });
         testing::RunFrames(runtime, 2);
     }
@@ -101,44 +102,106 @@ TEST_P(PhysicsStillWallTest, ItsChangeReachesTheWorldBeforeTheNextStep)
     Entity* ball = nullptr;
     runtime.Build([&] {
         Entity& wall = runtime.Create("wall");
-        wall.position = { 2, 0, 0 };
+        wall.SetPosition({ 2, 0, 0 });
         brick = &wall;
         if (onAParentsBody) {
-            wall.Add<Body>().kind = BodyKind::Static;
+            wall.Add<Body>().SetKind(BodyKind::Static);
             brick = &runtime.Create("brick", &wall);
         }
-        brick->Add<BoxCollider>().size = { 0.2f, 4 };
+        brick->Add<BoxCollider>().SetSize({ 0.2f, 4 });
         ball = &runtime.Create("ball");
-        ball->position = { 0, 1, 0 };
+        ball->SetPosition({ 0, 1, 0 });
         Body& body = ball->Add<Body>();
-        body.gravityScale = 0;
+        body.SetGravityScale(0);
         body.SetVelocity({ 5, 0 });
         CircleCollider& round = ball->Add<CircleCollider>();
-        round.radius = 0.2f;
-        round.restitution = 1;
+        round.SetRadius(0.2f);
+        round.SetRestitution(1);
     });
     testing::RunFrames(runtime, 2);
     if (wallChange.change)
         wallChange.change(*brick, *brick->Get<BoxCollider>());
     testing::RunFrames(runtime, 60);
 
-    bool passed = ball->position.x > 2;
+    bool passed = ball->Position().x > 2;
     EXPECT_EQ(passed, wallChange.change != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsStillWallChanges, PhysicsStillWallTest,
     ::testing::Combine(::testing::Values(WallChange { "Unchanged", nullptr },
-                           WallChange { "Offset", [](Entity&, BoxCollider& c) { c.offset = { 0, 5 }; } },
-                           WallChange { "Size", [](Entity&, BoxCollider& c) { c.size = { 0.2f, 1 }; } },
-                           WallChange { "Scale", [](Entity& e, BoxCollider&) { e.scale = { 1, 0.25f, 1 }; } },
-                           WallChange { "CollidesWithNothing", [](Entity&, BoxCollider& c) { c.collidesWith = 0; } },
-                           WallChange { "Category", [](Entity&, BoxCollider& c) { c.category = 0; } },
-                           WallChange { "Area", [](Entity&, BoxCollider& c) { c.isArea = true; } },
-                           WallChange { "Disabled", [](Entity&, BoxCollider& c) { c.enabled = false; } },
-                           WallChange { "Moved", [](Entity& e, BoxCollider&) { e.position = { 0, 5, 0 }; } },
-                           WallChange { "Turned", [](Entity& e, BoxCollider&) { e.rotation = 90; } }),
+                           WallChange { "Offset", [](Entity&, BoxCollider& c) { c.SetOffset({ 0, 5 }); } },
+                           WallChange { "Size", [](Entity&, BoxCollider& c) { c.SetSize({ 0.2f, 1 }); } },
+                           WallChange { "Scale", [](Entity& e, BoxCollider&) { e.SetScale({ 1, 0.25f, 1 }); } },
+                           WallChange { "CollidesWithNothing", [](Entity&, BoxCollider& c) { c.SetCollidesWith(0); } },
+                           WallChange { "Category", [](Entity&, BoxCollider& c) { c.SetCategory(0); } },
+                           WallChange { "Area", [](Entity&, BoxCollider& c) { c.SetArea(true); } },
+                           WallChange { "Disabled", [](Entity&, BoxCollider& c) { c.SetEnabled(false); } },
+                           WallChange { "Moved", [](Entity& e, BoxCollider&) { e.SetPosition({ 0, 5, 0 }); } },
+                           WallChange { "Turned", [](Entity& e, BoxCollider&) { e.SetRotation(90); } }),
         ::testing::Bool()),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OnAParentsBody" : "OnItsOwn"); });
+
+}
+}
+
+namespace brimoza {
+namespace {
+
+// A still post with its own body, on a row object that has none: changed by what the post's own
+// transform does not show, each change opens the way for the ball. The world pulls down, so that a
+// post made dynamic falls out of the way.
+struct PostChange {
+    const char* name;
+    std::function<void(Entity& row, Body& post, CircleCollider& round)> change;
+};
+
+class PhysicsStillPostTest : public ::testing::TestWithParam<PostChange> { };
+
+TEST_P(PhysicsStillPostTest, ItsChangeReachesTheWorldBeforeTheNextStep)
+{
+    Runtime runtime { testing::InMemoryConfig() };
+    runtime.Physics().SetGravity({ 0, -10 });
+    Entity* row = nullptr;
+    Entity* post = nullptr;
+    Entity* ball = nullptr;
+    runtime.Build([&] {
+        row = &runtime.Create("row");
+        row->SetPosition({ 3, 0, 0 });
+        post = &runtime.Create("post", row);
+        post->Add<Body>().SetKind(BodyKind::Static);
+        post->Add<CircleCollider>().SetRadius(1);
+        ball = &runtime.Create("ball");
+        ball->SetPosition({ 0, 0.5f, 0 });
+        Body& body = ball->Add<Body>();
+        body.SetGravityScale(0);
+        body.SetVelocity({ 5, 0 });
+        CircleCollider& round = ball->Add<CircleCollider>();
+        round.SetRadius(0.2f);
+        round.SetRestitution(1);
+    });
+    testing::RunFrames(runtime, 2);
+    const PostChange& postChange = GetParam();
+    if (postChange.change)
+        postChange.change(*row, *post->Get<Body>(), *post->Get<CircleCollider>());
+    testing::RunFrames(runtime, 60);
+
+    bool passed = ball->Position().x > 3;
+    EXPECT_EQ(passed, postChange.change != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsStillPostChanges, PhysicsStillPostTest,
+    ::testing::Values(PostChange { "Unchanged", nullptr },
+        PostChange { "RowMoved", [](Entity& row, Body&, CircleCollider&) { row.SetPosition({ 3, 5, 0 }); } },
+        PostChange { "RowScaled", [](Entity& row, Body&, CircleCollider&) { row.SetScale({ 0.1f, 0.1f, 1 }); } },
+        PostChange { "PutOnAnotherRow",
+            [](Entity& row, Body& post, CircleCollider&) {
+                Entity& other = row.World().Create("other row");
+                other.SetPosition({ 3, 5, 0 });
+                post.Owner().SetParent(&other);
+            } },
+        PostChange { "Radius", [](Entity&, Body&, CircleCollider& round) { round.SetRadius(0.1f); } },
+        PostChange { "MadeDynamic", [](Entity&, Body& post, CircleCollider&) { post.SetKind(BodyKind::Dynamic); } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }
 }

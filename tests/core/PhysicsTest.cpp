@@ -44,7 +44,7 @@ Entity& Place(Runtime& runtime, const std::string& tag, Vec2 at)
 {
     Entity& entity = runtime.Create(tag);
     entity.tag = tag;
-    entity.position = { at.x, at.y, 0 };
+    entity.SetPosition({ at.x, at.y, 0 });
     entity.Add<Listener>();
     return entity;
 }
@@ -56,13 +56,13 @@ Entity& AddBall(Runtime& runtime, Vec2 at, Vec2 velocity, const std::string& tag
     runtime.Build([&] {
         ball = &Place(runtime, tag, at);
         Body& body = ball->Add<Body>();
-        body.bullet = true;
-        body.fixedRotation = true;
+        body.SetBullet(true);
+        body.SetFixedRotation(true);
         body.SetVelocity(velocity);
         CircleCollider& shape = ball->Add<CircleCollider>();
-        shape.radius = 0.25f;
-        shape.restitution = 1;
-        shape.friction = 0;
+        shape.SetRadius(0.25f);
+        shape.SetRestitution(1);
+        shape.SetFriction(0);
     });
     return *ball;
 }
@@ -74,8 +74,8 @@ Entity& AddWall(Runtime& runtime, const std::string& tag, Vec2 at, Vec2 size, st
     runtime.Build([&] {
         wall = &Place(runtime, tag, at);
         if (kind)
-            wall->Add<Body>().kind = *kind;
-        wall->Add<BoxCollider>().size = size;
+            wall->Add<Body>().SetKind(*kind);
+        wall->Add<BoxCollider>().SetSize(size);
     });
     return *wall;
 }
@@ -239,10 +239,10 @@ TEST_F(PhysicsTest, FilteringLetsADotPassThroughTheBallButNotAWall)
     constexpr std::uint16_t BallCategory = 0x0002;
     constexpr std::uint16_t DotCategory = 0x0004;
     Entity& ball = AddBall(runtime, { 0, 0 }, { 0, 0 });
-    ball.Get<CircleCollider>()->category = BallCategory;
+    ball.Get<CircleCollider>()->SetCategory(BallCategory);
     Entity& dot = AddBall(runtime, { -3, 0 }, { 8, 0 }, "Dot");
-    dot.Get<CircleCollider>()->category = DotCategory;
-    dot.Get<CircleCollider>()->collidesWith = collision::Everything & ~BallCategory;
+    dot.Get<CircleCollider>()->SetCategory(DotCategory);
+    dot.Get<CircleCollider>()->SetCollidesWith(collision::Everything & ~BallCategory);
     AddWall(runtime, "Wall", { 3, 0 }, { 0.5f, 4 });
 
     RunSteps(runtime, 40);
@@ -325,7 +325,7 @@ TEST_P(PhysicsMovedWallTest, AWallThatGameCodeMovesIsMetWhereItNowStands)
     Entity& ball = AddBall(runtime, { 0, 0 }, { 5, 0 });
     RunSteps(runtime, 5);
 
-    wall.position.x = 2;
+    wall.SetPosition({ 2, 0, 0 });
     RunSteps(runtime, 40);
 
     EXPECT_EQ(HeardBy(ball).heard, (std::vector<std::string> { "contact Wall" }));
@@ -342,8 +342,8 @@ struct Glide : Component {
     float placed { 0 };
     void OnFixedStep() override
     {
-        Owner().position.x += speed * static_cast<float>(Clock::FixedStep);
-        placed = Owner().position.x;
+        Owner().SetPosition(Owner().Position() + Vec3 { speed * static_cast<float>(Clock::FixedStep), 0, 0 });
+        placed = Owner().Position().x;
     }
 };
 
@@ -352,7 +352,7 @@ TEST_F(PhysicsTest, AGlidingKinematicWallPushesTheBallAlongAndStaysWhereItIsPut)
     Entity& wall = AddWall(runtime, "Wall", { -2, 0 }, { 0.5f, 4 }, BodyKind::Kinematic);
     Glide& glide = wall.Add<Glide>();
     Entity& ball = AddBall(runtime, { 0, 0 }, { 0, 0 });
-    ball.Get<CircleCollider>()->restitution = 0;
+    ball.Get<CircleCollider>()->SetRestitution(0);
 
     RunSteps(runtime, 80);
 
@@ -360,7 +360,7 @@ TEST_F(PhysicsTest, AGlidingKinematicWallPushesTheBallAlongAndStaysWhereItIsPut)
     EXPECT_NEAR(ball.Get<Body>()->Velocity().x, glide.speed, 0.05f);
     EXPECT_GT(Where(ball).x, 0.5f);
     EXPECT_GE(Where(ball).x - Where(wall).x, 0.5f - 0.02f);
-    EXPECT_EQ(wall.position.x, glide.placed);
+    EXPECT_EQ(wall.Position().x, glide.placed);
 }
 
 TEST_F(PhysicsTest, AnImpulseChangesVelocityByImpulseOverMassAndSpinTurnsTheObject)
@@ -369,7 +369,7 @@ TEST_F(PhysicsTest, AnImpulseChangesVelocityByImpulseOverMassAndSpinTurnsTheObje
     runtime.Build([&] {
         early = &Place(runtime, "Early", { 0, 0 });
         Body& body = early->Add<Body>();
-        body.mass = 2;
+        body.SetMass(2);
         body.ApplyImpulse({ 4, 0 });
         body.SetAngularVelocity(90);
         early->Add<CircleCollider>();
@@ -377,7 +377,7 @@ TEST_F(PhysicsTest, AnImpulseChangesVelocityByImpulseOverMassAndSpinTurnsTheObje
     Entity& late = Place(runtime, "Late", { 0, 3 });
     late.Add<CircleCollider>();
     Body& lateBody = late.Add<Body>();
-    lateBody.mass = 2;
+    lateBody.SetMass(2);
     lateBody.ApplyImpulse({ 4, 0 });
     lateBody.SetAngularVelocity(90);
 
@@ -389,8 +389,8 @@ TEST_F(PhysicsTest, AnImpulseChangesVelocityByImpulseOverMassAndSpinTurnsTheObje
 
     for (Entity* entity : { early, &late }) {
         SCOPED_TRACE(entity->name);
-        EXPECT_NEAR(entity->position.x, 2, 1e-4f);
-        EXPECT_NEAR(entity->rotation, 90, 1e-3f);
+        EXPECT_NEAR(entity->Position().x, 2, 1e-4f);
+        EXPECT_NEAR(entity->Rotation(), 90, 1e-3f);
         EXPECT_NEAR(entity->Get<Body>()->AngularVelocity(), 90, 1e-3f);
     }
 }
@@ -401,11 +401,11 @@ TEST_F(PhysicsTest, AColliderOnAChildIsMetWhereTheChildStandsOnItsParentsBody)
     Entity* child = nullptr;
     runtime.Build([&] {
         arm = &Place(runtime, "Arm", { 3, 0 });
-        arm->rotation = 90;
-        arm->Add<Body>().kind = BodyKind::Static;
+        arm->SetRotation(90);
+        arm->Add<Body>().SetKind(BodyKind::Static);
         child = &Place(runtime, "Wall", { 0, 4 });
         child->SetParent(arm);
-        child->Add<BoxCollider>().size = { 4, 0.5f };
+        child->Add<BoxCollider>().SetSize({ 4, 0.5f });
     });
     Entity& ball = AddBall(runtime, { -4, 0 }, { 5, 0 });
 
@@ -422,7 +422,7 @@ TEST_F(PhysicsTest, ABodyAddedAfterItsColliderTakesTheColliderAlong)
     AddWall(runtime, "Wall", { 2, 0 }, { 0.5f, 4 });
     Entity& ball = Place(runtime, "Player", { 0, 0 });
     // Woken at once with no body to join, the collider makes its object static, until the Body comes.
-    ball.Add<CircleCollider>().radius = 0.25f;
+    ball.Add<CircleCollider>().SetRadius(0.25f);
     ball.Add<Body>().SetVelocity({ 5, 0 });
 
     RunSteps(runtime, 40);
@@ -436,7 +436,7 @@ TEST_F(PhysicsTest, GravityPullsOnlyTheBodiesThatFeelIt)
     runtime.Physics().SetGravity({ 0, -10 });
     Entity& falling = AddBall(runtime, { -2, 0 }, { 0, 0 });
     Entity& floating = AddBall(runtime, { 2, 0 }, { 0, 0 });
-    floating.Get<Body>()->gravityScale = 0;
+    floating.Get<Body>()->SetGravityScale(0);
 
     RunSteps(runtime, 50);
 
@@ -468,21 +468,21 @@ std::vector<std::uint32_t> FlyAScene(double frameSeconds, int steps)
     for (int i = 0; i < 6; ++i)
         runtime.Build([&] {
             Entity& crate = Place(runtime, "Crate", { -4 + 1.5f * i, 2 - 0.7f * i });
-            crate.rotation = 15.0f * i;
+            crate.SetRotation(15.0f * i);
             Body& body = crate.Add<Body>();
             body.SetVelocity({ i - 2.5f, 3.0f - i });
             body.SetAngularVelocity(40.0f * i);
             BoxCollider& shape = crate.Add<BoxCollider>();
-            shape.size = { 0.6f, 0.4f };
-            shape.friction = 0.5f;
-            shape.restitution = 0.3f;
+            shape.SetSize({ 0.6f, 0.4f });
+            shape.SetFriction(0.5f);
+            shape.SetRestitution(0.3f);
         });
     while (runtime.Physics().StepCount() < static_cast<std::uint64_t>(steps))
         runtime.RunFrame(frameSeconds);
     std::vector<std::uint32_t> bits;
     for (const auto& entity : runtime.Entities())
         if (entity->Get<Body>())
-            for (float value : { entity->position.x, entity->position.y, entity->rotation })
+            for (float value : { entity->Position().x, entity->Position().y, entity->Rotation() })
                 bits.push_back(std::bit_cast<std::uint32_t>(value));
     return bits;
 }

@@ -36,7 +36,7 @@ template <class W>
 W& Place(Entity& canvas, Vec2 centre, Vec2 size, Colour colour)
 {
     Entity& entity = canvas.World().Create("Widget", &canvas);
-    entity.position = { centre.x, centre.y, 0 };
+    entity.SetPosition({ centre.x, centre.y, 0 });
     W& widget = entity.Add<W>();
     widget.width = size.x;
     widget.height = size.y;
@@ -248,7 +248,7 @@ TEST(RenderImage, TurnsWithItsObject)
 {
     Runtime runtime(InMemoryConfig());
     Image& bar = Place<Image>(MakeCanvas(runtime), { 270, 480 }, { 300, 40 }, Red);
-    bar.Owner().rotation = 90;
+    bar.Owner().SetRotation(90);
 
     Picture picture = Draw(runtime);
 
@@ -297,7 +297,7 @@ TEST_P(RenderSeeThrough, ShapeIsOneEvenColour)
     Image& image = Place<Image>(MakeCanvas(runtime), { 270, 480 }, { 300, 300 }, colours::White.WithAlpha(0.5f));
     if (GetParam().sprite)
         image.sprite = SpriteNamed(GetParam().sprite);
-    image.Owner().rotation = GetParam().rotation;
+    image.Owner().SetRotation(GetParam().rotation);
 
     Picture picture = Draw(runtime);
 
@@ -367,7 +367,7 @@ TEST(RenderFrame, UnchangedFrameIsNotDrawnAgain)
     EXPECT_TRUE(renderer.Draw(runtime));
     runtime.RunFrame(testing::Frame);
     EXPECT_FALSE(renderer.Draw(runtime));
-    image.Owner().position.x += 1;
+    image.Owner().SetPosition(image.Owner().Position() + Vec3 { 1, 0, 0 });
     EXPECT_TRUE(renderer.Draw(runtime)) << "a moved widget";
     image.colour = colours::White;
     EXPECT_TRUE(renderer.Draw(runtime)) << "a recoloured widget";

@@ -29,7 +29,7 @@ constexpr float HundredPixels = 4.8f;
 Camera& MakeCamera(Runtime& runtime, Vec2 centre = {}, float halfHeight = HundredPixels)
 {
     Entity& entity = runtime.Create("Camera");
-    entity.position = { centre.x, centre.y, 0 };
+    entity.SetPosition({ centre.x, centre.y, 0 });
     Camera& camera = entity.Add<Camera>();
     camera.halfHeight = halfHeight;
     return camera;
@@ -38,7 +38,7 @@ Camera& MakeCamera(Runtime& runtime, Vec2 centre = {}, float halfHeight = Hundre
 SpriteRenderer& MakeSprite(Runtime& runtime, Vec2 at, Vec2 size, Colour colour = Red, int order = 0)
 {
     Entity& entity = runtime.Create("Sprite");
-    entity.position = { at.x, at.y, 0 };
+    entity.SetPosition({ at.x, at.y, 0 });
     SpriteRenderer& sprite = entity.Add<SpriteRenderer>();
     sprite.size = size;
     sprite.colour = colour;
@@ -142,7 +142,7 @@ TEST_P(WorldRenderSight, SpriteIsVisibleOnlyWhenDrawnInsideTheView)
     // The view reaches 4.5 to each side and 8 up and down.
     MakeCamera(runtime, {}, 8);
     SpriteRenderer& sprite = MakeSprite(runtime, GetParam().at, GetParam().size);
-    sprite.Owner().rotation = GetParam().rotation;
+    sprite.Owner().SetRotation(GetParam().rotation);
     if (GetParam().change)
         GetParam().change(sprite);
 
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(WorldRenderCases, WorldRenderSight,
         SightCase { "LongAcrossTheEdge", { 5.4f, 0 }, { 2, 0.2f }, 0, nullptr, true },
         SightCase { "TurnedAwayFromTheEdge", { 5.4f, 0 }, { 2, 0.2f }, 90, nullptr, false },
         SightCase { "SmallJustOutside", { 5.4f, 0 }, { 1, 1 }, 0, nullptr, false },
-        SightCase { "ScaledUpAcrossTheEdge", { 5.4f, 0 }, { 1, 1 }, 0, [](SpriteRenderer& s) { s.Owner().scale = { 2, 2, 1 }; }, true },
+        SightCase { "ScaledUpAcrossTheEdge", { 5.4f, 0 }, { 1, 1 }, 0, [](SpriteRenderer& s) { s.Owner().SetScale({ 2, 2, 1 }); }, true },
         SightCase { "BelowTheScreen", { 0, -9 }, { 1, 1 }, 0, nullptr, false },
         SightCase { "ObjectHidden", { 0, 0 }, { 1, 1 }, 0, [](SpriteRenderer& s) { s.Owner().Hide(); }, false },
         SightCase { "RendererInvisible", { 0, 0 }, { 1, 1 }, 0, [](SpriteRenderer& s) { s.visible = false; }, false },
@@ -206,11 +206,11 @@ TEST_P(WorldRenderViewTest, SpriteThatLeavesTheViewIsToldOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldRenderWays, WorldRenderViewTest,
-    ::testing::Values(LeaveCase { "MovedOut", [](SpriteRenderer& s) { s.Owner().position = { 0, 5.1f, 0 }; }, false },
+    ::testing::Values(LeaveCase { "MovedOut", [](SpriteRenderer& s) { s.Owner().SetPosition({ 0, 5.1f, 0 }); }, false },
         LeaveCase { "ObjectHidden", [](SpriteRenderer& s) { s.Owner().Hide(); }, false },
         LeaveCase { "ParentHidden", [](SpriteRenderer& s) { s.Owner().SetParent(&s.World().Create("Hidden")); s.Owner().Parent()->Hide(); }, false },
         LeaveCase { "RendererInvisible", [](SpriteRenderer& s) { s.visible = false; }, false },
-        LeaveCase { "CameraMovedAway", [](SpriteRenderer&) { MainCamera()->Owner().position = { 20, 0, 0 }; }, false },
+        LeaveCase { "CameraMovedAway", [](SpriteRenderer&) { MainCamera()->Owner().SetPosition({ 20, 0, 0 }); }, false },
         LeaveCase { "Destroyed", [](SpriteRenderer& s) { s.World().Destroy(s.Owner()); }, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -224,7 +224,7 @@ TEST(WorldRenderViewTest, ComingBackIntoViewArmsItAgain)
     runtime.RunFrame(testing::Frame);
 
     for (float x : { 4.0f, 0.0f, 4.0f, 5.0f }) {
-        ball.Owner().position.x = x;
+        ball.Owner().SetPosition({ x, 0, 0 });
         runtime.RunFrame(testing::Frame);
     }
 
@@ -241,7 +241,7 @@ TEST(WorldRenderViewTest, AListenerThatJoinsLaterHearsItsSpriteLeave)
     wall.Owner().Add<ViewListener>().hearing = &hearing;
     runtime.RunFrame(testing::Frame);
 
-    wall.Owner().position.x = 9;
+    wall.Owner().SetPosition({ 9, 0, 0 });
     runtime.RunFrame(testing::Frame);
 
     EXPECT_EQ(hearing.leftView, 1);
@@ -263,7 +263,7 @@ TEST(WorldRenderViewTest, ASpriteBuiltHiddenIsWatchedOnceItsObjectIsShown)
     ball->Show();
     RunFrames(runtime, 2);
 
-    ball->position.x = 9;
+    ball->SetPosition({ 9, 0, 0 });
     runtime.RunFrame(testing::Frame);
 
     EXPECT_EQ(hearing.leftView, 1);
@@ -281,7 +281,7 @@ TEST(WorldRenderViewTest, SpriteNeverSeenIsNeverTold)
     unseen.Owner().Add<ViewListener>().hearing = &hearing;
     RunFrames(runtime, 2);
 
-    outside.Owner().position.x = 9;
+    outside.Owner().SetPosition({ 9, 7, 0 });
     unseen.Owner().Hide();
     runtime.RunFrame(testing::Frame);
     runtime.Destroy(outside.Owner());
@@ -308,7 +308,7 @@ TEST(WorldRenderViewTest, WithoutACameraNothingIsSeenAndNothingBreaks)
 ParticleEffect& MakeEffect(Runtime& runtime, Vec2 at = {})
 {
     Entity& entity = runtime.Create("Burst");
-    entity.position = { at.x, at.y, 0 };
+    entity.SetPosition({ at.x, at.y, 0 });
     ParticleEffect& effect = entity.Add<ParticleEffect>();
     effect.burstCount = 40;
     effect.direction = { 0, 1 };
@@ -515,7 +515,7 @@ TEST(WorldRenderScreenshot, RedSpriteLandsWhereTheCameraSays)
     Camera& camera = MakeCamera(runtime, { 0.5f, -0.5f });
     MakeSprite(runtime, { 1, 1 }, { 1, 1 });
     SpriteRenderer& bar = MakeSprite(runtime, { -1, -2 }, { 3, 0.4f });
-    bar.Owner().rotation = 45;
+    bar.Owner().SetRotation(45);
     runtime.RunFrame(testing::Frame);
     testing::TempFolder folder;
     std::string error;

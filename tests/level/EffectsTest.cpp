@@ -32,7 +32,7 @@ void Record(Runtime& runtime, Flight& flight)
     for (const char* tag : { "Player", "Wall", "Gate" })
         for (Entity* entity : runtime.FindAllTagged(tag)) {
             Vec3 at = entity->WorldPosition();
-            for (float value : { at.x, at.y, entity->rotation, entity->scale.x })
+            for (float value : { at.x, at.y, entity->Rotation(), entity->Scale().x })
                 flight.bits.push_back(std::bit_cast<std::uint32_t>(value));
         }
 }

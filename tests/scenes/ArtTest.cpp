@@ -172,7 +172,7 @@ public:
         canvas.Add<Canvas>();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             Entity& entity = runtime.Create("Art", &canvas);
-            entity.position = { Left(i) + Cell / 2.0f, Top(i) + Cell / 2.0f, 0 };
+            entity.SetPosition({ Left(i) + Cell / 2.0f, Top(i) + Cell / 2.0f, 0 });
             Image& image = entity.Add<Image>();
             image.width = image.height = Cell;
             image.sprite = sprites[i];

@@ -1,4 +1,5 @@
 #include "core/physics/Body.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/physics/RigidBody.h"
@@ -11,7 +12,7 @@ Body::~Body() = default;
 
 void Body::OnCreated()
 {
-    m_rigid = std::make_unique<RigidBody>(World().Physics(), Owner(), *this, m_velocity, m_angularVelocity);
+    m_rigid = std::make_unique<RigidBody>(World().Physics(), Owner(), m_settings, m_velocity, m_angularVelocity);
     m_rigid->ClaimColliders();
 }
 
@@ -29,12 +30,14 @@ void Body::OnHidden()
 
 void Body::OnDestroyed() { m_rigid.reset(); }
 
+void Body::NoteChange() { Owner().NoteChange(); }
+
 void Body::ApplyImpulse(Vec2 impulse)
 {
     if (m_rigid)
         m_rigid->ApplyImpulse(impulse);
-    else if (kind == Kind::Dynamic && mass > 0)
-        m_velocity = m_velocity + impulse * (1.0f / mass);
+    else if (m_settings.kind == BodyKind::Dynamic && m_settings.mass > 0)
+        m_velocity = m_velocity + impulse * (1.0f / m_settings.mass);
 }
 
 void Body::SetVelocity(Vec2 velocity)

@@ -16,8 +16,7 @@ enum class BodyKind { Dynamic, Static, Kinematic };
 
 // Changes to these take effect before the next step.
 struct BodySettings {
-    using Kind = BodyKind;
-    Kind kind { Kind::Dynamic };
+    BodyKind kind { BodyKind::Dynamic };
     float mass { 1 };   // dynamic bodies; the colliders' densities only spread it over their shapes
     float linearDamping { 0 };
     float angularDamping { 0 };
@@ -28,10 +27,28 @@ struct BodySettings {
     bool operator==(const BodySettings&) const = default;
 };
 
-class Body : public Component, public BodySettings {
+class Body : public Component {
 public:
     Body();
     ~Body() override;
+
+    BodyKind Kind() const { return m_settings.kind; }
+    float Mass() const { return m_settings.mass; }
+    float LinearDamping() const { return m_settings.linearDamping; }
+    float AngularDamping() const { return m_settings.angularDamping; }
+    float GravityScale() const { return m_settings.gravityScale; }
+    bool IsBullet() const { return m_settings.bullet; }
+    bool HasFixedRotation() const { return m_settings.fixedRotation; }
+
+    void SetKind(BodyKind kind) { Change(m_settings.kind, kind); }
+    void SetMass(float mass) { Change(m_settings.mass, mass); }
+    void SetLinearDamping(float damping) { Change(m_settings.linearDamping, damping); }
+    void SetAngularDamping(float damping) { Change(m_settings.angularDamping, damping); }
+    void SetGravityScale(float scale) { Change(m_settings.gravityScale, scale); }
+    void SetBullet(bool bullet) { Change(m_settings.bullet, bullet); }
+    void SetFixedRotation(bool fixed) { Change(m_settings.fixedRotation, fixed); }
+
+    const BodySettings& Settings() const { return m_settings; }
 
     void ApplyImpulse(Vec2 impulse);
     void SetVelocity(Vec2 velocity);
@@ -48,6 +65,16 @@ public:
     RigidBody* Rigid() const { return m_rigid.get(); }
 
 private:
+    // Every setting goes through here, so that the body sees the change.
+    template <class T>
+    void Change(T& setting, T value)
+    {
+        setting = value;
+        NoteChange();
+    }
+    void NoteChange();
+
+    BodySettings m_settings;
     // Motion given before the body exists (the object was built hidden, or has not woken yet).
     Vec2 m_velocity;
     float m_angularVelocity { 0 };

@@ -1,4 +1,5 @@
 #include "core/physics/Collider.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/ColliderFixture.h"
 #include "core/physics/PhysicsWorld.h"
@@ -16,5 +17,7 @@ void Collider::OnCreated()
 }
 
 void Collider::OnDestroyed() { m_fixture.reset(); }
+
+void Collider::NoteChange() { Owner().NoteChange(); }
 
 }

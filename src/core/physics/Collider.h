@@ -1,6 +1,6 @@
 #pragma once
 // A shape on the body of its object or of the nearest parent with one; an object with no body at all
-// is made static. Every field may be changed at any time, handlers included: the change reaches the
+// is made static. Every setting may be changed at any time, handlers included: the change reaches the
 // physics world before the next step (a changed shape or kind is remade there).
 #include "core/Component.h"
 #include "core/Vector.h"
@@ -30,19 +30,23 @@ public:
     Collider();
     ~Collider() override;
 
-    Vec2 offset;   // from the object's origin, in its own units
-    float restitution { 0 };
-    float friction { 0.2f };
-    float density { 1 };
-    bool isArea { false };   // reports bodies entering and leaving instead of stopping them
-    bool enabled { true };
-    std::uint16_t category { 0x0001 };
-    std::uint16_t collidesWith { collision::Everything };
+    Vec2 Offset() const { return m_offset; }   // from the object's origin, in its own units
+    float Restitution() const { return m_restitution; }
+    float Friction() const { return m_friction; }
+    float Density() const { return m_density; }
+    bool IsArea() const { return m_isArea; }   // reports bodies entering and leaving instead of stopping them
+    bool IsEnabled() const { return m_enabled; }
+    std::uint16_t Category() const { return m_category; }
+    std::uint16_t CollidesWith() const { return m_collidesWith; }
 
-    void SetEnabled(bool on) { enabled = on; }
-    void SetArea(bool area) { isArea = area; }
-    bool IsEnabled() const { return enabled; }
-    bool IsArea() const { return isArea; }
+    void SetOffset(Vec2 offset) { Change(m_offset, offset); }
+    void SetRestitution(float restitution) { Change(m_restitution, restitution); }
+    void SetFriction(float friction) { Change(m_friction, friction); }
+    void SetDensity(float density) { Change(m_density, density); }
+    void SetArea(bool area) { Change(m_isArea, area); }
+    void SetEnabled(bool on) { Change(m_enabled, on); }
+    void SetCategory(std::uint16_t category) { Change(m_category, category); }
+    void SetCollidesWith(std::uint16_t categories) { Change(m_collidesWith, categories); }
 
     virtual ColliderShape Shape() const = 0;
 
@@ -52,7 +56,26 @@ public:
     // For the body that takes this collider on.
     ColliderFixture* Fixture() const { return m_fixture.get(); }
 
+protected:
+    // Every setting and the shape go through here, so that the body of the object sees the change.
+    template <class T>
+    void Change(T& setting, T value)
+    {
+        setting = value;
+        NoteChange();
+    }
+
 private:
+    void NoteChange();
+
+    Vec2 m_offset;
+    float m_restitution { 0 };
+    float m_friction { 0.2f };
+    float m_density { 1 };
+    bool m_isArea { false };
+    bool m_enabled { true };
+    std::uint16_t m_category { 0x0001 };
+    std::uint16_t m_collidesWith { collision::Everything };
     std::unique_ptr<ColliderFixture> m_fixture;
 };
 

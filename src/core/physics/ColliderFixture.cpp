@@ -45,8 +45,9 @@ Placement PlacementIn(const Entity& bodyOwner, const Entity& object)
     const Entity& parent = *object.Parent();
     Placement above = PlacementIn(bodyOwner, parent);
     Vec2 parentScale = parent.WorldScale();
-    Vec2 local { object.position.x * parentScale.x, object.position.y * parentScale.y };
-    return { above.position + Rotated(local, above.rotation), above.rotation + object.rotation };
+    Vec3 position = object.Position();
+    Vec2 local { position.x * parentScale.x, position.y * parentScale.y };
+    return { above.position + Rotated(local, above.rotation), above.rotation + object.Rotation() };
 }
 
 // The shape in the body's frame, stretched by the object's scale.
@@ -142,7 +143,7 @@ void ColliderFixture::CatchUp()
     // Bodies catch their colliders up only while their own object is in the world: only a collider on a
     // child object needs a look of its own.
     bool inWorld = &owner == &m_body->Owner() || (owner.IsShown() && !owner.IsDestroyed());
-    if (!m_collider.enabled || !inWorld) {
+    if (!m_collider.IsEnabled() || !inWorld) {
         Unmake();
         m_made.reset();
         return;
@@ -155,18 +156,18 @@ void ColliderFixture::CatchUp()
     Make(recipe);
 }
 
-// Asked of every collider before every step and nearly always true, so it compares the game's values
+// Asked of a collider whenever its body looks, and nearly always true, so it compares the game's values
 // where they are, cheapest first, instead of building a whole recipe to compare. It must agree with
 // `Recipe() == made` in every case.
 bool ColliderFixture::StillMade(const FixtureRecipe& made) const
 {
     const Collider& collider = m_collider;
-    if (!(made.restitution == collider.restitution && made.friction == collider.friction && made.density == collider.density
-            && made.isArea == collider.isArea && made.category == collider.category && made.collidesWith == collider.collidesWith
-            && made.offset == collider.offset))
+    if (!(made.restitution == collider.Restitution() && made.friction == collider.Friction() && made.density == collider.Density()
+            && made.isArea == collider.IsArea() && made.category == collider.Category() && made.collidesWith == collider.CollidesWith()
+            && made.offset == collider.Offset()))
         return false;
     const Entity& owner = collider.Owner();
-    if (!(made.scale == (owner.Parent() ? owner.WorldScale() : owner.scale.XY())) || !(made.shape == collider.Shape()))
+    if (!(made.scale == (owner.Parent() ? owner.WorldScale() : owner.Scale().XY())) || !(made.shape == collider.Shape()))
         return false;
     if (&owner == &m_body->Owner())
         return made.position == Vec2 {} && made.rotation == 0;
@@ -179,19 +180,19 @@ FixtureRecipe ColliderFixture::Recipe() const
     const Entity& owner = m_collider.Owner();
     FixtureRecipe recipe;
     recipe.shape = m_collider.Shape();
-    recipe.offset = m_collider.offset;
-    recipe.scale = owner.Parent() ? owner.WorldScale() : owner.scale.XY();
+    recipe.offset = m_collider.Offset();
+    recipe.scale = owner.Parent() ? owner.WorldScale() : owner.Scale().XY();
     if (&owner != &m_body->Owner()) {
         Placement place = PlacementIn(m_body->Owner(), owner);
         recipe.position = place.position;
         recipe.rotation = place.rotation;
     }
-    recipe.restitution = m_collider.restitution;
-    recipe.friction = m_collider.friction;
-    recipe.density = m_collider.density;
-    recipe.isArea = m_collider.isArea;
-    recipe.category = m_collider.category;
-    recipe.collidesWith = m_collider.collidesWith;
+    recipe.restitution = m_collider.Restitution();
+    recipe.friction = m_collider.Friction();
+    recipe.density = m_collider.Density();
+    recipe.isArea = m_collider.IsArea();
+    recipe.category = m_collider.Category();
+    recipe.collidesWith = m_collider.CollidesWith();
     return recipe;
 }
 

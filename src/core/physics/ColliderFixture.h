@@ -44,6 +44,7 @@ public:
 
     // Read by the contact buffer, also while the collider's object is being freed.
     const Handle<Entity>& OwnerHandle() const { return m_owner; }
+    bool IsOn(const Entity& object) const { return &m_collider.Owner() == &object; }
 
     // On waking: the body of the object or of its nearest parent; with none, a static one of its own.
     void FindBody();

@@ -34,9 +34,9 @@ bool ReachableInOneStep(const b2Body& body, b2Vec2 target, float angle)
 }
 
 // Every body is looked at before every step; most objects have no parent, which needs no transform.
-Vec2 PlaceOf(const Entity& entity) { return entity.Parent() ? entity.WorldPosition().XY() : entity.position.XY(); }
+Vec2 PlaceOf(const Entity& entity) { return entity.Parent() ? entity.WorldPosition().XY() : entity.Position().XY(); }
 
-float RotationOf(const Entity& entity) { return entity.Parent() ? entity.WorldRotation() : entity.rotation; }
+float RotationOf(const Entity& entity) { return entity.Parent() ? entity.WorldRotation() : entity.Rotation(); }
 
 bool InWorld(const Entity& entity) { return entity.IsShown() && !entity.IsDestroyed(); }
 
@@ -48,6 +48,7 @@ RigidBody::RigidBody(PhysicsWorld& world, Entity& owner, const BodySettings& set
     , m_owner(owner)
     , m_settings(settings)
     , m_applied(settings)
+    , m_active(InWorld(owner))
 {
     ReportUnusable(settings);
     RememberPlace();
@@ -62,7 +63,7 @@ RigidBody::RigidBody(PhysicsWorld& world, Entity& owner, const BodySettings& set
     definition.gravityScale = settings.gravityScale;
     definition.bullet = settings.bullet;
     definition.fixedRotation = settings.fixedRotation;
-    definition.enabled = InWorld(owner);
+    definition.enabled = m_active;
     m_body = world.Engine().CreateBody(&definition);
     world.Add(*this);
     RefreshMass();
@@ -89,7 +90,18 @@ void RigidBody::Claim(Entity& entity)
             Claim(*child);
 }
 
-void RigidBody::Detach(ColliderFixture& fixture) { std::erase(m_fixtures, &fixture); }
+void RigidBody::Attach(ColliderFixture& fixture)
+{
+    m_fixtures.push_back(&fixture);
+    if (!fixture.IsOn(m_owner))
+        ++m_fixturesOnOtherObjects;
+}
+
+void RigidBody::Detach(ColliderFixture& fixture)
+{
+    if (std::erase(m_fixtures, &fixture) && !fixture.IsOn(m_owner))
+        --m_fixturesOnOtherObjects;
+}
 
 void RigidBody::RefreshMass()
 {
@@ -147,8 +159,10 @@ void RigidBody::ApplySettings()
 
 void RigidBody::SetActive(bool active)
 {
-    if (m_body->IsEnabled() != active)
-        m_body->SetEnabled(active);
+    if (m_active == active)
+        return;
+    m_active = active;
+    m_body->SetEnabled(active);
 }
 
 void RigidBody::ApplyImpulse(Vec2 impulse)
@@ -168,12 +182,18 @@ void RigidBody::CatchUp(float step)
     SetActive(active);
     if (!active)
         return;
-    ApplySettings();
-    FollowOwner(step);
-    for (ColliderFixture* fixture : m_fixtures)
-        fixture->CatchUp();
-    m_positionBeforeStep = m_body->GetPosition();
-    m_angleBeforeStep = m_body->GetAngle();
+    if (m_owner.ChangeVersion() != m_seenVersion || m_fixturesOnOtherObjects > 0) {
+        m_seenVersion = m_owner.ChangeVersion();
+        ApplySettings();
+        FollowOwner(step);
+        for (ColliderFixture* fixture : m_fixtures)
+            fixture->CatchUp();
+    }
+    // Only a moving body writes back.
+    if (m_applied.kind != BodyKind::Static) {
+        m_positionBeforeStep = m_body->GetPosition();
+        m_angleBeforeStep = m_body->GetAngle();
+    }
 }
 
 void RigidBody::FollowOwner(float step)
@@ -204,7 +224,7 @@ void RigidBody::WriteBack()
         m_following = false;
         return;
     }
-    if (!m_body->IsEnabled() || m_body->GetType() == b2_staticBody)
+    if (!m_active || m_applied.kind == BodyKind::Static)
         return;
     b2Vec2 position = m_body->GetPosition();
     float angle = m_body->GetAngle();
@@ -212,7 +232,9 @@ void RigidBody::WriteBack()
         m_owner.SetWorldPosition({ position.x, position.y, m_owner.WorldPosition().z });
     // A body that does not turn leaves the rotation game code gave its object exactly as it was.
     if (angle != m_angleBeforeStep)
-        m_owner.rotation = Degrees(angle) - (m_owner.Parent() ? m_owner.Parent()->WorldRotation() : 0.0f);
+        m_owner.SetRotation(Degrees(angle) - (m_owner.Parent() ? m_owner.Parent()->WorldRotation() : 0.0f));
+    // Nothing but this body has touched the owner since the look before the step: what it wrote
+    // itself is no change to look at.
     RememberPlace();
 }
 
@@ -220,6 +242,7 @@ void RigidBody::RememberPlace()
 {
     m_placedPosition = PlaceOf(m_owner);
     m_placedRotation = RotationOf(m_owner);
+    m_seenVersion = m_owner.ChangeVersion();
 }
 
 }

@@ -16,7 +16,8 @@ void ColumnLayout::Arrange()
         backing->height = total + 2 * padding;
     float top = -total / 2;
     for (auto [entity, height] : shown) {
-        entity->position.y = top + height / 2;
+        Vec3 position = entity->Position();
+        entity->SetPosition({ position.x, top + height / 2, position.z });
         top += height + gap;
     }
 }

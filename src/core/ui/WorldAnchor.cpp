@@ -16,7 +16,7 @@ void WorldAnchor::Place()
         return;
     Vec3 world = target->WorldPosition();
     Vec2 screen = camera->DrawnAt({ world.x + offset.x, world.y + offset.y });
-    Vec3 local = Owner().position;
+    Vec3 local = Owner().Position();
     Owner().SetWorldPosition({ screen.x, screen.y, local.z });
 }
 
