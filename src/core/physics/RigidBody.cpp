@@ -33,7 +33,7 @@ bool ReachableInOneStep(const b2Body& body, b2Vec2 target, float angle)
         && std::abs(angle - body.GetAngle()) < margin * b2_maxRotation;
 }
 
-// Every body is looked at before every step; most objects have no parent, which needs no transform.
+// Asked of every moving body after every step; most objects have no parent, which needs no transform.
 Vec2 PlaceOf(const Entity& entity) { return entity.Parent() ? entity.WorldPosition().XY() : entity.Position().XY(); }
 
 float RotationOf(const Entity& entity) { return entity.Parent() ? entity.WorldRotation() : entity.Rotation(); }
@@ -182,6 +182,7 @@ void RigidBody::CatchUp(float step)
     SetActive(active);
     if (!active)
         return;
+    // Most bodies of a level are never touched: one comparison leaves them as they are.
     if (m_owner.ChangeVersion() != m_seenVersion || m_fixturesOnOtherObjects > 0) {
         m_seenVersion = m_owner.ChangeVersion();
         ApplySettings();
@@ -189,7 +190,7 @@ void RigidBody::CatchUp(float step)
         for (ColliderFixture* fixture : m_fixtures)
             fixture->CatchUp();
     }
-    // Only a moving body writes back.
+    // Only a body that may move writes back.
     if (m_applied.kind != BodyKind::Static) {
         m_positionBeforeStep = m_body->GetPosition();
         m_angleBeforeStep = m_body->GetAngle();
@@ -233,8 +234,8 @@ void RigidBody::WriteBack()
     // A body that does not turn leaves the rotation game code gave its object exactly as it was.
     if (angle != m_angleBeforeStep)
         m_owner.SetRotation(Degrees(angle) - (m_owner.Parent() ? m_owner.Parent()->WorldRotation() : 0.0f));
-    // Nothing but this body has touched the owner since the look before the step: what it wrote
-    // itself is no change to look at.
+    // No game code runs between the look before the step and here: what the step itself moved is no
+    // change to look at next time.
     RememberPlace();
 }
 
