@@ -21,24 +21,6 @@ Entity::~Entity()
         component->ReleaseId();
 }
 
-void Entity::SetPosition(Vec3 position)
-{
-    m_position = position;
-    TransformChanged();
-}
-
-void Entity::SetRotation(float degrees)
-{
-    m_rotation = degrees;
-    TransformChanged();
-}
-
-void Entity::SetScale(Vec3 scale)
-{
-    m_scale = scale;
-    TransformChanged();
-}
-
 // Children stand where their parent puts them, so they count as changed too. Writes are rare next to
 // the physics' reads before every step, and most moving objects have no children.
 void Entity::TransformChanged()

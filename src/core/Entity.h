@@ -29,9 +29,11 @@ public:
     Vec3 Position() const { return m_position; }
     float Rotation() const { return m_rotation; }
     Vec3 Scale() const { return m_scale; }
-    void SetPosition(Vec3 position);
-    void SetRotation(float degrees);
-    void SetScale(Vec3 scale);
+    // Animations write their values every frame, also when they stand still: only a different value
+    // counts as a change (the physics compares the same way).
+    void SetPosition(Vec3 position) { Set(m_position, position); }
+    void SetRotation(float degrees) { Set(m_rotation, degrees); }
+    void SetScale(Vec3 scale) { Set(m_scale, scale); }
     // Moves on every change the physics must see: this object's transform, a parent's, a new parent,
     // and the settings of its body and colliders (they call NoteChange). A body whose object shows the
     // version it last looked at is left alone before the step: most objects of a level never change.
@@ -103,6 +105,14 @@ private:
     void MarkDestroyed();
     void RefreshShown();
     void DetachFromParent();
+    template <class T>
+    void Set(T& field, T value)
+    {
+        bool changed = field != value;
+        field = value;
+        if (changed)
+            TransformChanged();
+    }
     void TransformChanged();
 
     Runtime& m_runtime;
