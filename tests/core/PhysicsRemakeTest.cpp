@@ -85,6 +85,19 @@ TEST(PhysicsRemakeTest, ABodyRescaledAgainstAWallTouchesItOnce)
 namespace brimoza {
 namespace {
 
+Entity& AddBallFlyingRight(Runtime& runtime, float y)
+{
+    Entity& ball = runtime.Create("ball");
+    ball.SetPosition({ 0, y, 0 });
+    Body& body = ball.Add<Body>();
+    body.SetGravityScale(0);
+    body.SetVelocity({ 5, 0 });
+    CircleCollider& round = ball.Add<CircleCollider>();
+    round.SetRadius(0.2f);
+    round.SetRestitution(1);
+    return ball;
+}
+
 // A still wall is checked before every step for what game code changed on it since the last: each
 // change here opens the way for a ball that would otherwise bounce back off it.
 struct WallChange {
@@ -109,14 +122,7 @@ TEST_P(PhysicsStillWallTest, ItsChangeReachesTheWorldBeforeTheNextStep)
             brick = &runtime.Create("brick", &wall);
         }
         brick->Add<BoxCollider>().SetSize({ 0.2f, 4 });
-        ball = &runtime.Create("ball");
-        ball->SetPosition({ 0, 1, 0 });
-        Body& body = ball->Add<Body>();
-        body.SetGravityScale(0);
-        body.SetVelocity({ 5, 0 });
-        CircleCollider& round = ball->Add<CircleCollider>();
-        round.SetRadius(0.2f);
-        round.SetRestitution(1);
+        ball = &AddBallFlyingRight(runtime, 1);
     });
     testing::RunFrames(runtime, 2);
     if (wallChange.change)
@@ -141,12 +147,6 @@ INSTANTIATE_TEST_SUITE_P(PhysicsStillWallChanges, PhysicsStillWallTest,
         ::testing::Bool()),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OnAParentsBody" : "OnItsOwn"); });
 
-}
-}
-
-namespace brimoza {
-namespace {
-
 // A still post with its own body, on a row object that has none: changed by what the post's own
 // transform does not show, each change opens the way for the ball. The world pulls down, so that a
 // post made dynamic falls out of the way.
@@ -170,14 +170,7 @@ TEST_P(PhysicsStillPostTest, ItsChangeReachesTheWorldBeforeTheNextStep)
         post = &runtime.Create("post", row);
         post->Add<Body>().SetKind(BodyKind::Static);
         post->Add<CircleCollider>().SetRadius(1);
-        ball = &runtime.Create("ball");
-        ball->SetPosition({ 0, 0.5f, 0 });
-        Body& body = ball->Add<Body>();
-        body.SetGravityScale(0);
-        body.SetVelocity({ 5, 0 });
-        CircleCollider& round = ball->Add<CircleCollider>();
-        round.SetRadius(0.2f);
-        round.SetRestitution(1);
+        ball = &AddBallFlyingRight(runtime, 0.5f);
     });
     testing::RunFrames(runtime, 2);
     const PostChange& postChange = GetParam();
