@@ -140,9 +140,14 @@ void LevelFrameDrawn(benchmark::State& state, bool flying)
     Runtime runtime(bench::Config(std::nullopt));
     int level = bench::BusiestLevel();
     float degrees = bench::HintDegrees(level);
+    // Let the level come in and settle, as a player's aim only begins once it is shown: the fade of a
+    // level coming in is no flight frame.
+    auto settle = [&] {
+        for (int i = 0; i < 8 * 60; ++i)
+            runtime.RunFrame(bench::Frame);
+    };
     bench::StartLevel(runtime, level, state.range(1) ? Effects::On : Effects::Off);
-    for (int i = 0; i < 8 * 60; ++i)
-        runtime.RunFrame(bench::Frame);
+    settle();
     if (flying)
         AimAndRelease(runtime, degrees, 5);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -156,6 +161,7 @@ void LevelFrameDrawn(benchmark::State& state, bool flying)
             if (flying && bench::LevelOver()) {
                 state.PauseTiming();
                 bench::LoadLevel(runtime, level);
+                settle();
                 AimAndRelease(runtime, degrees, 5);
                 state.ResumeTiming();
             }

@@ -61,10 +61,10 @@ void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placemen
     }
 }
 
-// Only the triangles that reach into `area` are handed over: the software renderer's cost is mostly
-// per triangle, clipped away or not.
-void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, SDL_Color colour, const SDL_Rect& area,
-    std::vector<SDL_Vertex>& vertices)
+// Only the triangles that reach into `area` are drawn: the software renderer's cost is mostly per
+// triangle, clipped away or not.
+void DrawMesh(SDL_Renderer* target, SoftwareTriangles& software, const Mesh& mesh, const Placement& placement, SDL_Color colour,
+    const SDL_Rect& area, MeshScratch& scratch)
 {
     if (colour.a == 0)
         return;
@@ -72,26 +72,33 @@ void DrawMesh(SDL_Renderer* target, const Mesh& mesh, const Placement& placement
     SDL_SetRenderDrawBlendMode(target, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, colour.r, colour.g, colour.b, colour.a);
     DrawBoxes(target, mesh, placement, area);
-    // The software renderer merges two consecutive triangles that share an edge into a rectangle when
-    // it thinks they make one, and misjudges the thin slivers of a convex outline. Every other triangle
+    scratch.placed.clear();
+    for (Vec2 point : mesh.points)
+        scratch.placed.push_back(placement.Map(point));
+    if (software.Fill(mesh, scratch.placed, colour, area))
+        return;
+    std::vector<SDL_FPoint>& corners = scratch.corners;
+    corners.clear();
+    for (std::size_t first = 0; first + 2 < mesh.indices.size(); first += 3) {
+        const SDL_FPoint triangle[3] { scratch.placed[static_cast<std::size_t>(mesh.indices[first])],
+            scratch.placed[static_cast<std::size_t>(mesh.indices[first + 1])], scratch.placed[static_cast<std::size_t>(mesh.indices[first + 2])] };
+        float left = std::min({ triangle[0].x, triangle[1].x, triangle[2].x }), top = std::min({ triangle[0].y, triangle[1].y, triangle[2].y });
+        SDL_FRect around { left, top, std::max({ triangle[0].x, triangle[1].x, triangle[2].x }) - left,
+            std::max({ triangle[0].y, triangle[1].y, triangle[2].y }) - top };
+        if (Touches(around, area))
+            corners.insert(corners.end(), std::begin(triangle), std::end(triangle));
+    }
+    // SDL_RenderGeometry merges two consecutive triangles that share an edge into a rectangle when it
+    // thinks they make one, and misjudges the thin slivers of a convex outline. Every other triangle
     // in one batch, then the rest in another: neighbours in a strip or fan are then never consecutive.
-    std::size_t triangles = mesh.indices.size() / 3;
+    std::size_t triangles = corners.size() / 3;
     for (std::size_t parity : { 0u, 1u }) {
-        vertices.clear();
-        for (std::size_t triangle = parity; triangle < triangles; triangle += 2) {
-            SDL_FPoint corners[3];
+        scratch.vertices.clear();
+        for (std::size_t triangle = parity; triangle < triangles; triangle += 2)
             for (std::size_t corner = 0; corner < 3; ++corner)
-                corners[corner] = placement.Map(mesh.points[mesh.indices[triangle * 3 + corner]]);
-            float left = std::min({ corners[0].x, corners[1].x, corners[2].x }), top = std::min({ corners[0].y, corners[1].y, corners[2].y });
-            SDL_FRect around { left, top, std::max({ corners[0].x, corners[1].x, corners[2].x }) - left,
-                std::max({ corners[0].y, corners[1].y, corners[2].y }) - top };
-            if (!Touches(around, area))
-                continue;
-            for (const SDL_FPoint& corner : corners)
-                vertices.push_back({ corner, colour, {} });
-        }
-        if (!vertices.empty())
-            SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+                scratch.vertices.push_back({ corners[triangle * 3 + corner], colour, {} });
+        if (!scratch.vertices.empty())
+            SDL_RenderGeometry(target, nullptr, scratch.vertices.data(), static_cast<int>(scratch.vertices.size()), nullptr, 0);
     }
 }
 
@@ -126,6 +133,7 @@ Colour Tint(const Image& image)
 Renderer::Renderer(SDL_Renderer* target, Uint32 pixelFormat)
     : m_target(target)
     , m_pixelFormat(pixelFormat)
+    , m_triangles(target, pixelFormat)
 {
 }
 
@@ -416,7 +424,7 @@ void Renderer::DrawImage(const Item& item, const Letterbox& letterbox, const SDL
         if (!placement.IsUpright())
             m_clipped.TurnBoxesIntoTriangles();
         Colour colour { shape.colour.r * item.colour.r, shape.colour.g * item.colour.g, shape.colour.b * item.colour.b, shape.colour.a * item.colour.a };
-        DrawMesh(m_target, m_clipped, placement, ToSdl(colour), area, m_vertices);
+        DrawMesh(m_target, m_triangles, m_clipped, placement, ToSdl(colour), area, m_meshScratch);
     }
 }
 

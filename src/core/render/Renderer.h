@@ -10,6 +10,7 @@
 #include "core/render/FrameChanges.h"
 #include "core/render/Letterbox.h"
 #include "core/render/ShapeMesh.h"
+#include "core/render/SoftwareTriangles.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/render/TextCache.h"
 #include "core/ui/Image.h"
@@ -122,7 +123,8 @@ private:
     Colour m_drawnBackground;
     Mesh m_shape;
     Mesh m_clipped;
-    std::vector<SDL_Vertex> m_vertices;
+    SoftwareTriangles m_triangles;
+    MeshScratch m_meshScratch;
 };
 
 }

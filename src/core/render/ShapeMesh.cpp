@@ -42,6 +42,7 @@ void AddPie(Mesh& mesh, Vec2 centre, Vec2 radii, float start, float sweep, int s
         mesh.points.push_back(OnEllipse(centre, radii, start + sweep * i / segments));
     for (int i = 0; i < segments; ++i)
         mesh.indices.insert(mesh.indices.end(), { hub, hub + 1 + i, hub + 2 + i });
+    mesh.AddOutline(hub, segments + 2);
 }
 
 void AddEllipse(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
@@ -75,6 +76,7 @@ void AddRing(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)
     for (int i = 0; i < segments; ++i) {
         int o = first + 2 * i;
         mesh.indices.insert(mesh.indices.end(), { o, o + 1, o + 2, o + 2, o + 1, o + 3 });
+        mesh.AddOutline({ o, o + 2, o + 3, o + 1 });
     }
 }
 
@@ -156,6 +158,19 @@ void Mesh::AddBox(Vec2 min, Vec2 max)
         boxes.push_back({ min, max });
 }
 
+void Mesh::AddOutline(std::initializer_list<int> round)
+{
+    outlinePoints.insert(outlinePoints.end(), round);
+    outlineEnds.push_back(outlinePoints.size());
+}
+
+void Mesh::AddOutline(int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        outlinePoints.push_back(first + i);
+    outlineEnds.push_back(outlinePoints.size());
+}
+
 void Mesh::TurnBoxesIntoTriangles()
 {
     for (const Box& box : boxes)
@@ -179,6 +194,7 @@ void Mesh::AddConvex(const std::vector<Vec2>& outline)
             --high;
         }
     }
+    AddOutline(first, static_cast<int>(outline.size()));
 }
 
 void AppendShape(const Shape& shape, Vec2 pixelsPerUnit, Mesh& mesh)

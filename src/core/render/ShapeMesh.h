@@ -4,6 +4,9 @@
 // triangles in the software renderer.
 #include "core/render/Sprite.h"
 #include "core/ui/Image.h"
+#include <SDL.h>
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace brimoza {
@@ -17,18 +20,34 @@ struct Mesh {
     std::vector<Box> boxes;
     std::vector<Vec2> points;
     std::vector<int> indices;   // three per triangle
+    // The convex outlines the triangles were cut from, each a run of point numbers in order round it
+    // (outlineEnds marks where each ends): a software renderer fills an outline as a whole.
+    std::vector<int> outlinePoints;
+    std::vector<std::size_t> outlineEnds;
 
     void Clear()
     {
         boxes.clear();
         points.clear();
         indices.clear();
+        outlinePoints.clear();
+        outlineEnds.clear();
     }
+    // Marks the points numbered `round` as one convex outline, which the triangles just added fill.
+    void AddOutline(std::initializer_list<int> round);
+    void AddOutline(int first, int count);
     void AddBox(Vec2 min, Vec2 max);
     // For a turned widget, whose boxes are no longer upright on the screen.
     void TurnBoxesIntoTriangles();
     // A convex outline, cut into slivers that zigzag between its two ends.
     void AddConvex(const std::vector<Vec2>& outline);
+};
+
+// A mesh's triangles placed on the output, kept from shape to shape so that drawing allocates nothing.
+struct MeshScratch {
+    std::vector<SDL_FPoint> placed;   // each of the mesh's points
+    std::vector<SDL_FPoint> corners;   // three a triangle, of those that reach into the area drawn
+    std::vector<SDL_Vertex> vertices;
 };
 
 // `pixelsPerUnit` is the unit square's size on the output along x and y: it decides how finely curves

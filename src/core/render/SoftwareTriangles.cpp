@@ -1,0 +1,149 @@
+#include "core/render/SoftwareTriangles.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace brimoza {
+
+namespace {
+Uint32 ScratchFormatFor(Uint32 outputFormat) { return SDL_ISPIXELFORMAT_ALPHA(outputFormat) ? outputFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888); }
+
+long long Pixels(const SDL_Rect& rect) { return static_cast<long long>(rect.w) * rect.h; }
+
+// The part of a triangle's bounding box inside `clip`: what the software renderer blends for it.
+long long BlendedBox(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect& clip)
+{
+    auto whole = [](float v) { return static_cast<int>(v); };
+    int left = std::min({ whole(a.x), whole(b.x), whole(c.x) }), top = std::min({ whole(a.y), whole(b.y), whole(c.y) });
+    SDL_Rect box { left, top, std::max({ whole(a.x), whole(b.x), whole(c.x) }) - left, std::max({ whole(a.y), whole(b.y), whole(c.y) }) - top };
+    SDL_Rect inside;
+    return SDL_IntersectRect(&box, &clip, &inside) ? Pixels(inside) : 0;
+}
+}
+
+SoftwareTriangles::SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat)
+    : m_target(target)
+    , m_scratchFormat(SDL_AllocFormat(ScratchFormatFor(pixelFormat)))
+{
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && m_scratchFormat
+        && m_scratchFormat->BytesPerPixel == 4;
+}
+
+bool SoftwareTriangles::Fill(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip)
+{
+    if (!m_software || (mesh.outlineEnds.empty() && !mesh.indices.empty()))
+        return false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_target, &width, &height);
+    SDL_Rect output { 0, 0, width, height }, inside;
+    if (!SDL_IntersectRect(&clip, &output, &inside))
+        return true;
+    if (!AppendOutlines(mesh, placed, inside)) {
+        // An outline cut to whole pixels bent inwards: its triangles may overlap or stray outside it.
+        // An opaque shape is left to the software renderer, which costs it no picture of its own.
+        if (colour.a == 255)
+            return false;
+        m_runs.clear();
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            AppendTriangleRuns(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],
+                placed[static_cast<std::size_t>(mesh.indices[i + 2])], inside, m_runs);
+    }
+    if (m_runs.empty())
+        return true;
+    if (colour.a == 255) {
+        FillOpaque(colour);
+        return true;
+    }
+    return Blend(mesh, placed, colour, inside);
+}
+
+bool SoftwareTriangles::AppendOutlines(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, const SDL_Rect& clip)
+{
+    m_runs.clear();
+    std::size_t start = 0;
+    for (std::size_t end : mesh.outlineEnds) {
+        m_outline.clear();
+        for (std::size_t i = start; i < end; ++i)
+            m_outline.push_back(placed[static_cast<std::size_t>(mesh.outlinePoints[i])]);
+        if (!AppendConvexRuns(m_outline, clip, m_runs))
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+// Where opaque outlines overlap they fill a pixel twice with the same colour, as their triangles do.
+void SoftwareTriangles::FillOpaque(SDL_Color colour)
+{
+    m_rows.clear();
+    for (const PixelRun& run : m_runs)
+        m_rows.push_back({ run.left, run.y, run.right - run.left, 1 });
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRects(m_target, m_rows.data(), static_cast<int>(m_rows.size()));
+}
+
+// Triangles blended one by one blend a pixel they share once for each: the scratch picture is blended
+// over once for every pixel, again for every pixel covered twice, and so on. A shape whose scratch
+// picture would hold more pixels than the triangles' own pictures do is left to them.
+bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip)
+{
+    int left = m_runs.front().left, right = m_runs.front().right, top = m_runs.front().y, bottom = top + 1;
+    for (const PixelRun& run : m_runs) {
+        left = std::min(left, run.left);
+        right = std::max(right, run.right);
+        top = std::min(top, run.y);
+        bottom = std::max(bottom, run.y + 1);
+    }
+    SDL_Rect box { left, top, right - left, bottom - top };
+    long long separateCost = 0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        separateCost += BlendedBox(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],
+            placed[static_cast<std::size_t>(mesh.indices[i + 2])], clip);
+    if (Pixels(box) > separateCost || !FitScratch(box.w, box.h))
+        return false;
+    m_coverage.assign(static_cast<std::size_t>(Pixels(box)), 0);
+    std::uint8_t most = 0;
+    for (const PixelRun& run : m_runs) {
+        std::uint8_t* line = m_coverage.data() + static_cast<std::ptrdiff_t>(run.y - top) * box.w - left;
+        for (int x = run.left; x < run.right; ++x)
+            most = std::max(most, ++line[x]);
+    }
+    Uint32 value = SDL_MapRGBA(m_scratchFormat.get(), colour.r, colour.g, colour.b, colour.a);
+    SDL_Rect scratchArea { 0, 0, box.w, box.h };
+    for (std::uint8_t layer = 1; layer <= most; ++layer) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_scratch.get(), &scratchArea, &pixels, &pitch) != 0)
+            return layer > 1;
+        for (int row = 0; row < box.h; ++row) {
+            auto* line = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch);
+            const std::uint8_t* covered = m_coverage.data() + static_cast<std::ptrdiff_t>(row) * box.w;
+            for (int x = 0; x < box.w; ++x)
+                line[x] = covered[x] >= layer ? value : 0;
+        }
+        SDL_UnlockTexture(m_scratch.get());
+        if (SDL_RenderCopy(m_target, m_scratch.get(), &scratchArea, &box) != 0)
+            return layer > 1;
+    }
+    return true;
+}
+
+bool SoftwareTriangles::FitScratch(int width, int height)
+{
+    if (m_scratch && width <= m_scratchWidth && height <= m_scratchHeight)
+        return true;
+    int newWidth = std::max(width, m_scratchWidth), newHeight = std::max(height, m_scratchHeight);
+    m_scratch.reset(SDL_CreateTexture(m_target, m_scratchFormat->format, SDL_TEXTUREACCESS_STREAMING, newWidth, newHeight));
+    if (!m_scratch) {
+        m_scratchWidth = m_scratchHeight = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_scratch.get(), SDL_BLENDMODE_BLEND);
+    m_scratchWidth = newWidth;
+    m_scratchHeight = newHeight;
+    return true;
+}
+
+}
