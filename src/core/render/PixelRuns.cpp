@@ -100,15 +100,29 @@ bool CutCorners(const std::vector<SDL_FPoint>& corners, std::vector<HalfPoint>& 
     return verticalTurns <= 2;
 }
 
-// Narrows each row's [left, right) to the pixels on the inside of the edge from `a` to `b`, for the
-// rows whose centres it crosses (a corner never lies on a row's centre).
-void NarrowRows(HalfPoint a, HalfPoint b, bool clockwise, std::int64_t top, std::vector<std::int64_t>& left, std::vector<std::int64_t>& right)
+// One edge of a shape, as the software renderer tests a pixel centre c against it: c is on the inside
+// where sign * Cross(from, to, c) + bias >= 0.
+struct EdgeTest {
+    HalfPoint from;
+    HalfPoint to;
+    std::int64_t sign;
+    std::int64_t bias;
+};
+
+EdgeTest TestOf(HalfPoint from, HalfPoint to, bool clockwise) { return { from, to, clockwise ? 1 : -1, IsTopLeft(from, to, clockwise) ? 0 : -1 }; }
+
+// The same test with x and y swapped, so that rows of the swapped shape are columns of the shape: the
+// cross product changes sign, and the bias stays that of the edge as it lies on the screen.
+EdgeTest Swapped(const EdgeTest& edge) { return { { edge.from.y, edge.from.x }, { edge.to.y, edge.to.x }, -edge.sign, edge.bias }; }
+
+// Narrows each row's [left, right) to the pixels on the inside of the edge, for the rows whose centres
+// it crosses (a corner never lies on a row's centre).
+void NarrowRows(const EdgeTest& edge, std::int64_t top, std::vector<std::int64_t>& left, std::vector<std::int64_t>& right)
 {
+    HalfPoint a = edge.from, b = edge.to;
     if (a.y == b.y)
         return;
-    std::int64_t sign = clockwise ? 1 : -1;
-    std::int64_t bias = IsTopLeft(a, b, clockwise) ? 0 : -1;
-    std::int64_t step = sign * -(b.y - a.y) * 2;   // per pixel along the row; pixel x's centre is at 2x + 1
+    std::int64_t step = edge.sign * -(b.y - a.y) * 2;   // per pixel along the row; pixel x's centre is at 2x + 1
     std::int64_t rows = static_cast<std::int64_t>(left.size());
     // Corners have even coordinates: the edge crosses the centres of rows min / 2 to max / 2 - 1.
     std::int64_t first = std::max<std::int64_t>(std::min(a.y, b.y) / 2 - top, 0);
@@ -116,8 +130,8 @@ void NarrowRows(HalfPoint a, HalfPoint b, bool clockwise, std::int64_t top, std:
     if (first > last)
         return;
     // Inside where step * x + start >= 0; start grows by `growth` from one row's centre to the next.
-    std::int64_t start = sign * Cross(a, b, 1, 2 * (top + first) + 1) + bias;
-    std::int64_t growth = sign * (b.x - a.x) * 2;
+    std::int64_t start = edge.sign * Cross(a, b, 1, 2 * (top + first) + 1) + edge.bias;
+    std::int64_t growth = edge.sign * (b.x - a.x) * 2;
     if (step > 0) {
         for (SteppedQuotient bound(start, growth, step); first <= last; ++first, bound.Step())
             left[static_cast<std::size_t>(first)] = std::max(left[static_cast<std::size_t>(first)], -bound.Value());
@@ -127,23 +141,40 @@ void NarrowRows(HalfPoint a, HalfPoint b, bool clockwise, std::int64_t top, std:
     }
 }
 
-// The runs of the convex outline `cut`, row by row between its top and bottom corners: each row's centre
-// line crosses two of its edges.
-void AppendOutlineRuns(const std::vector<HalfPoint>& cut, bool clockwise, const SDL_Rect& clip, std::vector<PixelRun>& runs)
+// The runs of the convex shape bounded by `edges`, row by row between its top and bottom corners (each
+// row's centre line crosses two of its edges); or column by column, when the edges are swapped.
+void AppendLineRuns(const std::vector<EdgeTest>& edges, const SDL_Rect& clip, bool columns, std::vector<PixelRun>& runs)
 {
     thread_local std::vector<std::int64_t> left, right;
-    auto [lowest, highest] = std::minmax_element(cut.begin(), cut.end(), [](HalfPoint a, HalfPoint b) { return a.y < b.y; });
-    std::int64_t top = std::max<std::int64_t>(lowest->y / 2, clip.y);
-    std::int64_t bottom = std::min<std::int64_t>(highest->y / 2, static_cast<std::int64_t>(clip.y) + clip.h);
+    std::int64_t lowest = edges.front().from.y, highest = lowest;
+    for (const EdgeTest& edge : edges) {
+        lowest = std::min(lowest, edge.from.y);
+        highest = std::max(highest, edge.from.y);
+    }
+    int clipLine = columns ? clip.x : clip.y, clipLines = columns ? clip.w : clip.h;
+    int clipFrom = columns ? clip.y : clip.x, clipLength = columns ? clip.h : clip.w;
+    std::int64_t top = std::max<std::int64_t>(lowest / 2, clipLine);
+    std::int64_t bottom = std::min<std::int64_t>(highest / 2, static_cast<std::int64_t>(clipLine) + clipLines);
     if (top >= bottom)
         return;
-    left.assign(static_cast<std::size_t>(bottom - top), clip.x);
-    right.assign(static_cast<std::size_t>(bottom - top), static_cast<std::int64_t>(clip.x) + clip.w);
-    for (std::size_t i = 0; i < cut.size(); ++i)
-        NarrowRows(cut[i], cut[(i + 1) % cut.size()], clockwise, top, left, right);
-    for (std::size_t row = 0; row < left.size(); ++row)
-        if (left[row] < right[row])
-            runs.push_back({ static_cast<int>(top + static_cast<std::int64_t>(row)), static_cast<int>(left[row]), static_cast<int>(right[row]) });
+    left.assign(static_cast<std::size_t>(bottom - top), clipFrom);
+    right.assign(static_cast<std::size_t>(bottom - top), static_cast<std::int64_t>(clipFrom) + clipLength);
+    for (const EdgeTest& edge : edges)
+        NarrowRows(edge, top, left, right);
+    for (std::size_t line = 0; line < left.size(); ++line)
+        if (left[line] < right[line])
+            runs.push_back({ static_cast<int>(top + static_cast<std::int64_t>(line)), static_cast<int>(left[line]), static_cast<int>(right[line]), columns });
+}
+
+void AppendOutlineRuns(const std::vector<HalfPoint>& cut, bool clockwise, const SDL_Rect& clip, bool columns, std::vector<PixelRun>& runs)
+{
+    thread_local std::vector<EdgeTest> edges;
+    edges.clear();
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        EdgeTest edge = TestOf(cut[i], cut[(i + 1) % cut.size()], clockwise);
+        edges.push_back(columns ? Swapped(edge) : edge);
+    }
+    AppendLineRuns(edges, clip, columns, runs);
 }
 }
 
@@ -152,8 +183,11 @@ void AppendTriangleRuns(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect
     thread_local std::vector<HalfPoint> corners(3);
     corners = { ToHalfPixels(a), ToHalfPixels(b), ToHalfPixels(c) };
     std::int64_t area = Cross(corners[0], corners[1], corners[2].x, corners[2].y);
-    if (area != 0)
-        AppendOutlineRuns(corners, area > 0, clip, runs);
+    if (area == 0)
+        return;
+    auto [left, right] = std::minmax({ corners[0].x, corners[1].x, corners[2].x });
+    auto [top, bottom] = std::minmax({ corners[0].y, corners[1].y, corners[2].y });
+    AppendOutlineRuns(corners, area > 0, clip, right - left < bottom - top, runs);
 }
 
 bool AppendConvexRuns(const std::vector<SDL_FPoint>& corners, const SDL_Rect& clip, std::vector<PixelRun>& runs)
@@ -164,7 +198,7 @@ bool AppendConvexRuns(const std::vector<SDL_FPoint>& corners, const SDL_Rect& cl
         return false;
     // Its triangles have no area either, and the software renderer skips them.
     if (turn != 0)
-        AppendOutlineRuns(cut, turn > 0, clip, runs);
+        AppendOutlineRuns(cut, turn > 0, clip, false, runs);
     return true;
 }
 

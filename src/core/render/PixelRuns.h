@@ -10,12 +10,13 @@
 
 namespace brimoza {
 
-// Pixels left <= x < right of row y.
+// Pixels from <= x < to of row `line`, or from <= y < to of column `line`.
 struct PixelRun {
-    int y;
-    int left;
-    int right;
-    bool operator==(const PixelRun&) const = default;
+    int line;
+    int from;
+    int to;
+    bool column { false };
+    SDL_Rect Rect() const { return column ? SDL_Rect { line, from, 1, to - from } : SDL_Rect { from, line, to - from, 1 }; }
 };
 
 // Appends the runs inside `clip` that the software renderer fills for the triangles of the convex
@@ -25,7 +26,8 @@ struct PixelRun {
 // triangles may then overlap, and only they tell what is filled.
 bool AppendConvexRuns(const std::vector<SDL_FPoint>& corners, const SDL_Rect& clip, std::vector<PixelRun>& runs);
 
-// Appends the runs inside `clip` that the software renderer fills for one triangle a, b, c.
+// Appends the runs inside `clip` that the software renderer fills for one triangle a, b, c: along
+// columns for a triangle taller than it is wide (the slivers a round outline is cut into).
 void AppendTriangleRuns(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect& clip, std::vector<PixelRun>& runs);
 
 }

@@ -78,7 +78,7 @@ void SoftwareTriangles::FillOpaque(SDL_Color colour)
 {
     m_rows.clear();
     for (const PixelRun& run : m_runs)
-        m_rows.push_back({ run.left, run.y, run.right - run.left, 1 });
+        m_rows.push_back(run.Rect());
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRects(m_target, m_rows.data(), static_cast<int>(m_rows.size()));
@@ -89,14 +89,11 @@ void SoftwareTriangles::FillOpaque(SDL_Color colour)
 // picture would hold more pixels than the triangles' own pictures do is left to them.
 bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip)
 {
-    int left = m_runs.front().left, right = m_runs.front().right, top = m_runs.front().y, bottom = top + 1;
+    SDL_Rect box = m_runs.front().Rect();
     for (const PixelRun& run : m_runs) {
-        left = std::min(left, run.left);
-        right = std::max(right, run.right);
-        top = std::min(top, run.y);
-        bottom = std::max(bottom, run.y + 1);
+        SDL_Rect rect = run.Rect();
+        SDL_UnionRect(&box, &rect, &box);
     }
-    SDL_Rect box { left, top, right - left, bottom - top };
     long long separateCost = 0;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         separateCost += BlendedBox(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],
@@ -106,9 +103,12 @@ bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& p
     m_coverage.assign(static_cast<std::size_t>(Pixels(box)), 0);
     std::uint8_t most = 0;
     for (const PixelRun& run : m_runs) {
-        std::uint8_t* line = m_coverage.data() + static_cast<std::ptrdiff_t>(run.y - top) * box.w - left;
-        for (int x = run.left; x < run.right; ++x)
-            most = std::max(most, ++line[x]);
+        SDL_Rect rect = run.Rect();
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            std::uint8_t* line = m_coverage.data() + static_cast<std::ptrdiff_t>(y - box.y) * box.w - box.x;
+            for (int x = rect.x; x < rect.x + rect.w; ++x)
+                most = std::max(most, ++line[x]);
+        }
     }
     Uint32 value = SDL_MapRGBA(m_scratchFormat.get(), colour.r, colour.g, colour.b, colour.a);
     SDL_Rect scratchArea { 0, 0, box.w, box.h };
