@@ -102,12 +102,6 @@ void DrawMesh(SDL_Renderer* target, SoftwareTriangles& software, const Mesh& mes
     }
 }
 
-const std::vector<Shape>& PlainRectangle()
-{
-    static const std::vector<Shape> shapes { Shape {} };
-    return shapes;
-}
-
 // A plain opaque rectangle with no fill cut, upright, over the whole reference screen: nothing drawn
 // before it can show.
 bool IsOpaqueRectangle(const Sprite& sprite)
@@ -178,6 +172,7 @@ bool Renderer::Draw(Runtime& runtime)
             Repaint(area, covered, letterbox, under);
     }
     m_text->ForgetUnused();
+    m_meshes.EndFrame();
     std::swap(m_items, m_drawnItems);
     std::swap(m_bounds, m_drawnBounds);
     m_haveDrawn = true;
@@ -416,15 +411,22 @@ void Renderer::PlaceItems(const Letterbox& letterbox)
 void Renderer::DrawImage(const Item& item, const Letterbox& letterbox, const SDL_Rect& area)
 {
     Placement placement = Placement::Of(item.centre, { item.size.x * item.scale.x, item.size.y * item.scale.y }, item.rotation, letterbox);
-    const std::vector<Shape>& shapes = item.sprite ? item.sprite->shapes : PlainRectangle();
-    for (const Shape& shape : shapes) {
-        m_shape.Clear();
-        AppendShape(shape, placement.PixelsPerUnit(), m_shape);
-        ClipToFill(m_shape, item.fill, item.fillAmount, m_clipped);
-        if (!placement.IsUpright())
+    std::size_t shapes = item.sprite ? item.sprite->shapes.size() : 1;
+    for (std::size_t i = 0; i < shapes; ++i) {
+        const Mesh* mesh = &m_meshes.For(item.sprite, i, placement.PixelsPerUnit());
+        if (item.fill != Image::Fill::None && item.fillAmount < 1) {
+            ClipToFill(*mesh, item.fill, item.fillAmount, m_clipped);
+            mesh = &m_clipped;
+        }
+        if (!placement.IsUpright() && !mesh->boxes.empty()) {
+            if (mesh != &m_clipped)
+                m_clipped = *mesh;
             m_clipped.TurnBoxesIntoTriangles();
-        Colour colour { shape.colour.r * item.colour.r, shape.colour.g * item.colour.g, shape.colour.b * item.colour.b, shape.colour.a * item.colour.a };
-        DrawMesh(m_target, m_triangles, m_clipped, placement, ToSdl(colour), area, m_meshScratch);
+            mesh = &m_clipped;
+        }
+        const Colour& tint = item.sprite ? item.sprite->shapes[i].colour : colours::White;
+        Colour colour { tint.r * item.colour.r, tint.g * item.colour.g, tint.b * item.colour.b, tint.a * item.colour.a };
+        DrawMesh(m_target, m_triangles, *mesh, placement, ToSdl(colour), area, m_meshScratch);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/Colour.h"
 #include "core/render/FrameChanges.h"
 #include "core/render/Letterbox.h"
+#include "core/render/MeshCache.h"
 #include "core/render/ShapeMesh.h"
 #include "core/render/SoftwareTriangles.h"
 #include "core/render/SpriteRenderer.h"
@@ -121,7 +122,7 @@ private:
     bool m_haveDrawn { false };
     Letterbox m_drawnLetterbox;
     Colour m_drawnBackground;
-    Mesh m_shape;
+    MeshCache m_meshes;
     Mesh m_clipped;
     SoftwareTriangles m_triangles;
     MeshScratch m_meshScratch;
