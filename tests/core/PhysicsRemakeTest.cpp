@@ -198,3 +198,54 @@ INSTANTIATE_TEST_SUITE_P(PhysicsStillPostChanges, PhysicsStillPostTest,
 
 }
 }
+
+namespace brimoza {
+namespace {
+
+// A heavy round post that cannot turn is turned by game code, as the ball spins while it flies; it
+// is then given a collider whose place depends on its angle. That collider must stand turned too.
+struct CornerGiven {
+    const char* name;
+    std::function<void(Entity& post)> give;
+    bool ballPasses;
+};
+
+class PhysicsTurnedRoundPostTest : public ::testing::TestWithParam<CornerGiven> { };
+
+TEST_P(PhysicsTurnedRoundPostTest, TakesItsTurnOnceTheTurnMatters)
+{
+    Runtime runtime { testing::InMemoryConfig() };
+    Entity* post = nullptr;
+    runtime.Build([&] {
+        post = &runtime.Create("post");
+        post->SetPosition({ 2, 0, 0 });
+        Body& body = post->Add<Body>();
+        body.SetMass(1000);
+        body.SetGravityScale(0);
+        body.SetFixedRotation(true);
+        post->Add<CircleCollider>().SetRadius(0.2f);
+    });
+    testing::RunFrames(runtime, 2);
+    post->SetRotation(90);
+    testing::RunFrames(runtime, 2);
+    GetParam().give(*post);
+    Entity& ball = AddBallFlyingRight(runtime, 1);
+    testing::RunFrames(runtime, 60);
+
+    bool passed = ball.Position().x > 2;
+    EXPECT_EQ(passed, GetParam().ballPasses);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsTurnedRoundPosts, PhysicsTurnedRoundPostTest,
+    ::testing::Values(CornerGiven { "UprightBarLiesDown", [](Entity& post) { post.Add<BoxCollider>().SetSize({ 0.2f, 4 }); }, true },
+        CornerGiven { "KnobOnTheRightGoesUp",
+            [](Entity& post) {
+                CircleCollider& knob = post.Add<CircleCollider>();
+                knob.SetRadius(0.5f);
+                knob.SetOffset({ 1.5f, 0 });
+            },
+            false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}
+}

@@ -38,6 +38,21 @@ Vec2 PlaceOf(const Entity& entity) { return entity.Parent() ? entity.WorldPositi
 
 float RotationOf(const Entity& entity) { return entity.Parent() ? entity.WorldRotation() : entity.Rotation(); }
 
+// A body that cannot turn and is round about its centre, whatever its angle, is the same body: a
+// turn of its object (the ball spins as it flies) is only how it looks. Putting the turn into Box2D
+// would move the body in its broad phase before every step and cost it new contacts to look for.
+bool TurnChangesNothing(const b2Body& body)
+{
+    if (body.GetType() != b2_dynamicBody || !body.IsFixedRotation() || body.GetAngularVelocity() != 0)
+        return false;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        const b2Shape& shape = *fixture->GetShape();
+        if (shape.GetType() != b2Shape::e_circle || static_cast<const b2CircleShape&>(shape).m_p != b2Vec2_zero)
+            return false;
+    }
+    return true;
+}
+
 bool InWorld(const Entity& entity) { return entity.IsShown() && !entity.IsDestroyed(); }
 
 float NotBelowZero(float value) { return value >= 0 ? value : 0; }
@@ -172,7 +187,11 @@ void RigidBody::ApplyImpulse(Vec2 impulse)
     m_body->ApplyLinearImpulseToCenter(ToEngine(impulse), true);
 }
 
-void RigidBody::SetAngularVelocity(float degreesPerSecond) { m_body->SetAngularVelocity(Radians(degreesPerSecond)); }
+void RigidBody::SetAngularVelocity(float degreesPerSecond)
+{
+    m_body->SetAngularVelocity(Radians(degreesPerSecond));
+    TakeOwedTurn();
+}
 
 float RigidBody::AngularVelocity() const { return Degrees(m_body->GetAngularVelocity()); }
 
@@ -189,6 +208,7 @@ void RigidBody::CatchUp(float step)
         FollowOwner(step);
         for (ColliderFixture* fixture : m_fixtures)
             fixture->CatchUp();
+        TakeOwedTurn();
     }
     // Only a body that may move writes back.
     if (m_applied.kind != BodyKind::Static) {
@@ -203,8 +223,12 @@ void RigidBody::FollowOwner(float step)
     float rotation = RotationOf(m_owner);
     if (position.x == m_placedPosition.x && position.y == m_placedPosition.y && rotation == m_placedRotation)
         return;
+    bool turnedOnly = position.x == m_placedPosition.x && position.y == m_placedPosition.y;
     m_placedPosition = position;
     m_placedRotation = rotation;
+    m_turnOwed = turnedOnly && TurnChangesNothing(*m_body);
+    if (m_turnOwed)
+        return;
     b2Vec2 target = ToEngine(position);
     float angle = Radians(rotation);
     if (m_body->GetType() != b2_kinematicBody || !ReachableInOneStep(*m_body, target, angle)) {
@@ -214,6 +238,15 @@ void RigidBody::FollowOwner(float step)
     m_body->SetLinearVelocity((1.0f / step) * (target - m_body->GetPosition()));
     m_body->SetAngularVelocity((angle - m_body->GetAngle()) / step);
     m_following = true;
+}
+
+// Once the turn would matter (a collider with corners, a body let turn), the body takes it.
+void RigidBody::TakeOwedTurn()
+{
+    if (!m_turnOwed || TurnChangesNothing(*m_body))
+        return;
+    m_turnOwed = false;
+    m_body->SetTransform(m_body->GetPosition(), Radians(m_placedRotation));
 }
 
 void RigidBody::WriteBack()

@@ -52,6 +52,7 @@ private:
     void ReportUnusable(const BodySettings& settings) const;
     float UsableMass() const;
     void FollowOwner(float step);
+    void TakeOwedTurn();
     void RememberPlace();
 
     std::weak_ptr<PhysicsWorld> m_world;
@@ -70,6 +71,8 @@ private:
     std::uint64_t m_seenVersion { 0 };
     b2Vec2 m_positionBeforeStep { 0, 0 };
     float m_angleBeforeStep { 0 };
+    // The owner turned while the turn changed nothing of the body; the body still stands at its old angle.
+    bool m_turnOwed { false };
     // A kinematic body travelling to where game code put its owner, for this one step.
     bool m_following { false };
 };
