@@ -85,49 +85,63 @@ void SoftwareTriangles::FillOpaque(SDL_Color colour)
 }
 
 // Triangles blended one by one blend a pixel they share once for each: the scratch picture is blended
-// over once for every pixel, again for every pixel covered twice, and so on. A shape whose scratch
-// picture would hold more pixels than the triangles' own pictures do is left to them.
+// over once with every pixel covered, then again with those covered twice, and so on. A shape whose
+// scratch picture would hold more pixels than the triangles' own pictures do is left to them.
 bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip)
 {
-    SDL_Rect box = m_runs.front().Rect();
-    for (const PixelRun& run : m_runs) {
-        SDL_Rect rect = run.Rect();
-        SDL_UnionRect(&box, &rect, &box);
-    }
     long long separateCost = 0;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         separateCost += BlendedBox(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],
             placed[static_cast<std::size_t>(mesh.indices[i + 2])], clip);
-    if (Pixels(box) > separateCost || !FitScratch(box.w, box.h))
+    if (Pixels(Around(m_runs)) > separateCost)
         return false;
-    m_coverage.assign(static_cast<std::size_t>(Pixels(box)), 0);
-    std::uint8_t most = 0;
+    Uint32 value = SDL_MapRGBA(m_scratchFormat.get(), colour.r, colour.g, colour.b, colour.a);
+    for (bool first = true; !m_runs.empty(); first = false) {
+        if (!BlendOnce(value))
+            return !first;
+        m_runs.swap(m_again);
+    }
+    return true;
+}
+
+SDL_Rect SoftwareTriangles::Around(const std::vector<PixelRun>& runs)
+{
+    SDL_Rect box = runs.front().Rect();
+    for (const PixelRun& run : runs) {
+        SDL_Rect rect = run.Rect();
+        SDL_UnionRect(&box, &rect, &box);
+    }
+    return box;
+}
+
+// Blends the pixels of the runs over once; a pixel met again goes to m_again, one run for each time.
+bool SoftwareTriangles::BlendOnce(Uint32 value)
+{
+    SDL_Rect box = Around(m_runs);
+    if (!FitScratch(box.w, box.h))
+        return false;
+    SDL_Rect scratchArea { 0, 0, box.w, box.h };
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_scratch.get(), &scratchArea, &pixels, &pitch) != 0)
+        return false;
+    auto* bytes = static_cast<std::uint8_t*>(pixels);
+    for (int row = 0; row < box.h; ++row)
+        std::memset(bytes + static_cast<std::ptrdiff_t>(row) * pitch, 0, static_cast<std::size_t>(box.w) * 4);
+    m_again.clear();
     for (const PixelRun& run : m_runs) {
         SDL_Rect rect = run.Rect();
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
-            std::uint8_t* line = m_coverage.data() + static_cast<std::ptrdiff_t>(y - box.y) * box.w - box.x;
-            for (int x = rect.x; x < rect.x + rect.w; ++x)
-                most = std::max(most, ++line[x]);
+            auto* line = reinterpret_cast<Uint32*>(bytes + static_cast<std::ptrdiff_t>(y - box.y) * pitch) - box.x;
+            for (int x = rect.x; x < rect.x + rect.w; ++x) {
+                if (line[x] == value)
+                    m_again.push_back({ y, x, x + 1 });
+                line[x] = value;
+            }
         }
     }
-    Uint32 value = SDL_MapRGBA(m_scratchFormat.get(), colour.r, colour.g, colour.b, colour.a);
-    SDL_Rect scratchArea { 0, 0, box.w, box.h };
-    for (std::uint8_t layer = 1; layer <= most; ++layer) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(m_scratch.get(), &scratchArea, &pixels, &pitch) != 0)
-            return layer > 1;
-        for (int row = 0; row < box.h; ++row) {
-            auto* line = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch);
-            const std::uint8_t* covered = m_coverage.data() + static_cast<std::ptrdiff_t>(row) * box.w;
-            for (int x = 0; x < box.w; ++x)
-                line[x] = covered[x] >= layer ? value : 0;
-        }
-        SDL_UnlockTexture(m_scratch.get());
-        if (SDL_RenderCopy(m_target, m_scratch.get(), &scratchArea, &box) != 0)
-            return layer > 1;
-    }
-    return true;
+    SDL_UnlockTexture(m_scratch.get());
+    return SDL_RenderCopy(m_target, m_scratch.get(), &scratchArea, &box) == 0;
 }
 
 bool SoftwareTriangles::FitScratch(int width, int height)

@@ -9,7 +9,6 @@
 #include "core/render/ShapeMesh.h"
 #include "core/render/SdlHandles.h"
 #include <SDL.h>
-#include <cstdint>
 #include <vector>
 
 namespace brimoza {
@@ -30,6 +29,8 @@ private:
     bool AppendOutlines(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, const SDL_Rect& clip);
     void FillOpaque(SDL_Color colour);
     bool Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip);
+    static SDL_Rect Around(const std::vector<PixelRun>& runs);
+    bool BlendOnce(Uint32 value);
     bool FitScratch(int width, int height);
 
     SDL_Renderer* m_target;
@@ -43,7 +44,7 @@ private:
     std::vector<SDL_FPoint> m_outline;
     std::vector<PixelRun> m_runs;
     std::vector<SDL_Rect> m_rows;
-    std::vector<std::uint8_t> m_coverage;   // how many triangles cover each pixel of a see-through shape
+    std::vector<PixelRun> m_again;   // pixels of a see-through shape that its triangles cover once more
 };
 
 }
