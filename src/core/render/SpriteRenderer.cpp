@@ -48,23 +48,52 @@ bool CarriedByCamera(const Entity& entity)
 }
 }
 
+namespace {
+// The components that draw into the world, and their objects, in the order the objects were made.
+// Looked for every drawn frame among maybe hundreds of widgets, so looked for again only after
+// objects were made, freed or given components.
+struct WorldDrawer {
+    const Entity* entity;
+    const SpriteRenderer* sprite;
+    const ParticleEffect* effect;
+    const Trail* trail;
+};
+
+const std::vector<WorldDrawer>& WorldDrawers(const Runtime& runtime)
+{
+    static std::vector<WorldDrawer> found;
+    static std::uint64_t foundIn = 0, foundAt = 0;
+    if (foundIn == runtime.Id() && foundAt == runtime.StructureVersion())
+        return found;
+    found.clear();
+    for (const auto& entity : runtime.Entities())
+        for (const auto& component : entity->Components()) {
+            WorldDrawer drawer { entity.get(), dynamic_cast<const SpriteRenderer*>(component.get()),
+                dynamic_cast<const ParticleEffect*>(component.get()), dynamic_cast<const Trail*>(component.get()) };
+            if (drawer.sprite || drawer.effect || drawer.trail)
+                found.push_back(drawer);
+        }
+    foundIn = runtime.Id();
+    foundAt = runtime.StructureVersion();
+    return found;
+}
+}
+
 void CollectWorldSprites(const Runtime& runtime, std::vector<WorldSprite>& out)
 {
     out.clear();
-    for (const auto& entity : runtime.Entities()) {
-        if (entity->IsDestroyed() || !entity->IsShown())
+    for (const WorldDrawer& drawer : WorldDrawers(runtime)) {
+        const Entity& entity = *drawer.entity;
+        if (entity.IsDestroyed() || !entity.IsShown())
             continue;
-        for (const auto& component : entity->Components()) {
-            if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get()); renderer && renderer->visible) {
-                Vec2 scale = entity->WorldScale() * renderer->pictureScale;
-                out.push_back({ renderer->sprite, renderer->colour, entity->WorldPosition().XY(),
-                    { renderer->size.x * scale.x, renderer->size.y * scale.y }, entity->WorldRotation(), renderer->order,
-                    CarriedByCamera(*entity) });
-            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
-                effect->AppendSprites(out);
-            } else if (const auto* trail = dynamic_cast<const Trail*>(component.get())) {
-                trail->AppendSprites(out);
-            }
+        if (const SpriteRenderer* renderer = drawer.sprite; renderer && renderer->visible) {
+            Vec2 scale = entity.WorldScale() * renderer->pictureScale;
+            out.push_back({ renderer->sprite, renderer->colour, entity.WorldPosition().XY(), { renderer->size.x * scale.x, renderer->size.y * scale.y },
+                entity.WorldRotation(), renderer->order, CarriedByCamera(entity) });
+        } else if (drawer.effect) {
+            drawer.effect->AppendSprites(out);
+        } else if (drawer.trail) {
+            drawer.trail->AppendSprites(out);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const WorldSprite& a, const WorldSprite& b) { return a.order < b.order; });
