@@ -116,7 +116,9 @@ Runtime* LevelFlyer::Game()
     m_runtime = std::make_unique<Runtime>(RuntimeConfig { .dataDir = std::nullopt, .assetDir = m_assetDir, .echoLog = false, .headless = true, .sound = false });
     PrepareStore(*m_runtime);
     // Without the effects that only decorate play, which fly the same and cost time.
-    StartGame(*m_runtime, GameBuildListReadOnce(m_levelFiles, Effects::Off));
+    if (m_buildList.empty())
+        m_buildList = GameBuildListReadOnce(m_levelFiles, Effects::Off);
+    StartGame(*m_runtime, m_buildList);
     if (!RunUntil(*m_runtime, 10, [&] { return SceneReady(*m_runtime, GameManager::MainMenuScene); })) {
         m_runtime.reset();
         return nullptr;

@@ -8,6 +8,7 @@
 // freshly built level whose fixed steps start with its load, in a fresh physics world, so a flight
 // is the same as in a game booted just for it. The level checker and the
 // solver both fly this way, so what they report is what a player gets.
+#include "core/Scenes.h"
 #include "core/Vector.h"
 #include <filesystem>
 #include <memory>
@@ -61,6 +62,8 @@ private:
 
     std::filesystem::path m_assetDir;
     std::vector<std::filesystem::path> m_levelFiles;
+    // Read on the first boot and kept for the later ones, which would read the same files again.
+    std::vector<SceneDefinition> m_buildList;
     std::unique_ptr<Runtime> m_runtime;
     int m_flightsInGame { 0 };
 };
