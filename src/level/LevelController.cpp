@@ -104,7 +104,7 @@ void LevelController::StartLevel()
         PauseTimer = false;
     }
     World().clock.timeScale = 1;
-    if (HintCue* cue = HintCue::Instance())
+    if (HintCue* cue = hintCue.Get())
         cue->Start();
 }
 

@@ -14,6 +14,7 @@
 namespace brimoza {
 
 class AnimatedEmoji;
+class HintCue;
 
 class LevelController : public Component {
 public:
@@ -35,6 +36,8 @@ public:
     Handle<Entity> RestartButton;
     Handle<Animator> StarAnimator;
     Handle<Entity> hintAnimation;
+    // Only a level whose hint is timed has one: set by its builder, so no launch looks for it.
+    Handle<HintCue> hintCue;
     Handle<Entity> animatedEmojiObjectParent;
     Handle<Entity> animatedEmojiObject;
     Handle<AnimatedEmoji> animatedEmoji;

@@ -255,7 +255,8 @@ void BuildEmoji(Runtime& runtime, LevelController& controller)
 }
 
 // A timed hint says under the launcher when its launch wins, on the clock from the level's start.
-void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, Entity& path, std::vector<Handle<SpriteRenderer>> dots)
+void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, Entity& path, std::vector<Handle<SpriteRenderer>> dots,
+    LevelController& controller)
 {
     Entity& wordsPoint = MakeAt(runtime, "HintCueTextPoint", { level.aim.x, level.aim.y - 1.2f });
     Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 500, 70 }, EnglishText::HintWait, 34, palette::Accent);
@@ -270,6 +271,7 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     cue.DotColour = palette::Accent;
     cue.OpensAt = std::max(0.0f, level.hint.launchAt - level.hint.launchWithin);
     cue.ClosesAt = level.hint.launchAt + level.hint.launchWithin;
+    controller.hintCue = HandleTo(cue);
 }
 
 // The hint shows the way as a trail of dots along the ball's recorded flight.
@@ -284,7 +286,7 @@ void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, L
             { 0.14f, 0.14f }, palette::Accent.WithAlpha(0.8f), HintOrder)));
     controller.hintAnimation = path.GetHandle();
     if (level.hint.launchAt > 0)
-        BuildHintCue(runtime, level, canvas, path, std::move(dots));
+        BuildHintCue(runtime, level, canvas, path, std::move(dots), controller);
 }
 
 // The hand points along the level's hint, at the distance the file gives it from the aim, so that a
