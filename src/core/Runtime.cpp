@@ -281,6 +281,15 @@ void Runtime::AddFrameSystem(FrameSystem& system) { m_systems.push_back(&system)
 
 void Runtime::RemoveFrameSystem(FrameSystem& system) { std::erase(m_systems, &system); }
 
+// Systems may come and go while they run: each pass goes over those there when it began, copied into
+// a list kept from frame to frame, so that no frame allocates for it.
+void Runtime::RunSystems(void (FrameSystem::*hook)())
+{
+    m_systemsThisPass.assign(m_systems.begin(), m_systems.end());
+    for (FrameSystem* system : m_systemsThisPass)
+        (system->*hook)();
+}
+
 void Runtime::RunFrame(double realSeconds)
 {
     clock.Advance(realSeconds);
@@ -290,8 +299,7 @@ void Runtime::RunFrame(double realSeconds)
     for (auto& event : posted)
         event();
     ui.Process(pointer);
-    for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
-        system->BeforeSteps();
+    RunSystems(&FrameSystem::BeforeSteps);
 
     RunFirstFrames();
     RunStep(m_frameSteps, &Component::OnFrame);
@@ -301,13 +309,11 @@ void Runtime::RunFrame(double realSeconds)
     while (m_fixedLag + 1e-9 >= Clock::FixedStep) {
         m_fixedLag -= Clock::FixedStep;
         RunStep(m_fixedSteps, &Component::OnFixedStep);
-        for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
-            system->AfterFixedStep();
+        RunSystems(&FrameSystem::AfterFixedStep);
     }
 
     RunStep(m_lateSteps, &Component::OnLateStep);
-    for (FrameSystem* system : std::vector<FrameSystem*>(m_systems))
-        system->AtFrameEnd();
+    RunSystems(&FrameSystem::AtFrameEnd);
     AdvanceLoads();
     FlushDestroyed();
 }

@@ -136,6 +136,7 @@ private:
     void Register(Component& component);
     void RunFirstFrames();
     void RunStep(std::vector<Component*>& list, void (Component::*hook)());
+    void RunSystems(void (FrameSystem::*hook)());
     void ForgetDestroyedComponents();
     void ReplaceScene(int index);
     void AdvanceLoads();
@@ -168,6 +169,7 @@ private:
     std::vector<std::pair<std::shared_ptr<SceneLoad>, std::uint64_t>> m_loads;
     std::vector<std::function<void()>> m_posted;
     std::vector<FrameSystem*> m_systems;
+    std::vector<FrameSystem*> m_systemsThisPass;
     std::shared_ptr<AudioDevice> m_audio;
     std::shared_ptr<PhysicsWorld> m_physics;
     std::shared_ptr<ViewTest> m_views;
