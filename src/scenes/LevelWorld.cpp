@@ -334,7 +334,8 @@ void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas,
         BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
-    BuildHintPath(runtime, level, canvas, controller);
+    if (effects == Effects::On)
+        BuildHintPath(runtime, level, canvas, controller);
     BuildTutorial(runtime, level, canvas);
 }
 

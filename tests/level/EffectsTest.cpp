@@ -1,4 +1,5 @@
-// The effects only decorate play: a level flies exactly the same with them and without them.
+// The effects only decorate play, and the hint's path only shows the way: a level flies exactly the
+// same with them and without them.
 #include "core/render/Camera.h"
 #include "core/render/Trail.h"
 #include "core/ui/Image.h"
@@ -25,6 +26,7 @@ struct Seen {
     bool gateBurst { false };
     bool pulse { false };
     bool shake { false };
+    bool hintPath { false };
 };
 
 void Record(Runtime& runtime, Flight& flight)
@@ -51,6 +53,7 @@ void Look(Runtime& runtime, Seen& seen)
     }
     if (const Camera* camera = MainCamera(runtime))
         seen.shake |= camera->shake.Length() > 0.01f;
+    seen.hintPath |= runtime.FindByName("HintPath") != nullptr;
 }
 
 // Launches along `degrees` and follows the level to its outcome and a second past it.
@@ -92,6 +95,11 @@ TEST(EffectsTest, AFlightIsBitForBitTheSameWithTheEffectsOnAndOff)
             &Seen::gateBurst },
         { "a gliding killer wall", LevelWith(R"({"at": [3, 0], "size": [0.4, 6], "killer": true, "mover": {"a": [3, 0], "b": [3, 2], "speed": 0.5}})"),
             "Level_Fail", &Seen::shake },
+        { "a timed hint's path, with its cue",
+            R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "walls": [{"at": [3, 0], "size": [0.4, 6], "hits": 1,
+                "mover": {"a": [3, 0], "b": [3, 0.5], "speed": 0.1}}],
+                "hint": {"degrees": 65, "launchAt": 1, "launchWithin": 0.5, "path": [[0, -6], [1, -4], [2, -2], [0, 4]]}})",
+            "Level_Win", &Seen::hintPath },
     };
     for (const Case& one : cases) {
         Seen with, without;
@@ -102,7 +110,7 @@ TEST(EffectsTest, AFlightIsBitForBitTheSameWithTheEffectsOnAndOff)
         EXPECT_GT(on.bits.size(), 200u) << one.what;
         EXPECT_TRUE(on.bits == off.bits) << one.what << ": the flight changed with the effects";
         EXPECT_TRUE(with.trail && with.*one.effect) << one.what << ": the effects did not play";
-        EXPECT_FALSE(without.trail || without.gateBurst || without.pulse || without.shake) << one.what;
+        EXPECT_FALSE(without.trail || without.gateBurst || without.pulse || without.shake || without.hintPath) << one.what;
     }
 }
 
