@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace brimoza {
@@ -75,12 +76,19 @@ public:
         return added;
     }
 
+    // A class nothing derives from is told by its type alone, a far cheaper test than a cast: the
+    // controllers are looked for among all objects.
     template <class T>
     T* Get() const
     {
-        for (auto& component : m_components)
-            if (auto* found = dynamic_cast<T*>(component.get()))
+        for (auto& component : m_components) {
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*component) == typeid(T))
+                    return static_cast<T*>(component.get());
+            } else if (auto* found = dynamic_cast<T*>(component.get())) {
                 return found;
+            }
+        }
         return nullptr;
     }
 

@@ -8,7 +8,7 @@
 
 namespace brimoza {
 
-class GameManager : public Component {
+class GameManager final : public Component {
 public:
     Handle<Entity> StaticCanvas;
     bool UseHint { false };

@@ -11,7 +11,7 @@ namespace brimoza {
 
 class Body;
 
-class BallController : public Component {
+class BallController final : public Component {
 public:
     float speed { 25 };
     Vec2 direction;

@@ -7,7 +7,7 @@
 
 namespace brimoza {
 
-class BallSpawner : public Component {
+class BallSpawner final : public Component {
 public:
     std::vector<Template> characters;   // indexed by ball id
 

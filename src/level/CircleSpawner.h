@@ -12,7 +12,7 @@ namespace brimoza {
 
 class Circle;
 
-class CircleSpawner : public Component {
+class CircleSpawner final : public Component {
 public:
     Template circleTemplate;
     Handle<Entity> DirectionSpawnPosition;

@@ -9,7 +9,7 @@
 
 namespace brimoza {
 
-class GateController : public Component {
+class GateController final : public Component {
 public:
     Handle<Label> RemainingText;
     int TotalCollisions { 0 };

@@ -11,7 +11,7 @@
 
 namespace brimoza {
 
-class HintCue : public Component {
+class HintCue final : public Component {
 public:
     Handle<Entity> Path;                      // the hint's dots; the cue shows only while it is shown
     std::vector<Handle<SpriteRenderer>> Dots;

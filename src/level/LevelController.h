@@ -16,7 +16,7 @@ namespace brimoza {
 class AnimatedEmoji;
 class HintCue;
 
-class LevelController : public Component {
+class LevelController final : public Component {
 public:
     Handle<Entity> LevelCompletePanel;
     Handle<Entity> LevelFailedPanel;

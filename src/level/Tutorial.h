@@ -7,7 +7,7 @@
 
 namespace brimoza {
 
-class Tutorial : public Component {
+class Tutorial final : public Component {
 public:
     bool Enabled { true };
     Handle<Entity> Hand;
