@@ -178,6 +178,43 @@ void LevelFrameDrawn(benchmark::State& state, bool flying)
     state.counters["changed_share"] = changedPixels / (static_cast<double>(width) * height * static_cast<double>(state.iterations()));
     state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
+// The four seconds after the busiest level is won, drawn as the window draws them: the burst, the
+// emoji, then the win panel coming in over a dimming screen, where every pixel changes for about a
+// second. Reported per frame.
+void LevelWonFramesDrawn(benchmark::State& state)
+{
+    int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
+    Runtime runtime(bench::Config(std::nullopt));
+    int level = bench::BusiestLevel();
+    bench::StartLevel(runtime, level);
+    for (int i = 0; i < 8 * 60; ++i)
+        runtime.RunFrame(bench::Frame);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    Renderer renderer(software.get());
+    constexpr int Frames = 4 * 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::LoadLevel(runtime, level);
+        for (int i = 0; i < 8 * 60; ++i)
+            runtime.RunFrame(bench::Frame);
+        AimAndRelease(runtime, bench::HintDegrees(level), 5);
+        while (!bench::LevelOver()) {
+            runtime.RunFrame(bench::Frame);
+            renderer.Draw(runtime);
+        }
+        SDL_RenderFlush(software.get());
+        state.ResumeTiming();
+        for (int i = 0; i < Frames; ++i) {
+            runtime.RunFrame(bench::Frame);
+            renderer.Draw(runtime);
+            SDL_RenderFlush(software.get());
+        }
+    }
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * Frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LevelWonFramesDrawn)->ArgNames({ "width" })->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_CAPTURE(LevelFrameDrawn, Waiting, false)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(LevelFrameDrawn, Flying, true)->ArgNames({ "width", "effects" })->Args({ 540, 1 })->Args({ 1080, 1 })->Args({ 1080, 0 })->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
