@@ -6,6 +6,23 @@
 
 namespace brimoza {
 
+namespace {
+struct Turn {
+    float cos;
+    float sin;
+};
+
+// Most parents are not turned (a canvas under its widgets, every row of a level), and a frame places
+// many objects under them. The game's sine routines give exactly 1 and +0 for either zero, so those
+// are taken as they stand, bit for bit what the routines would give.
+Turn TurnOf(float radians)
+{
+    if (radians == 0)
+        return { 1, 0 };
+    return { std::cos(radians), std::sin(radians) };
+}
+}
+
 Entity::Entity(Runtime& runtime, std::string entityName, int scene)
     : name(std::move(entityName))
     , m_runtime(runtime)
@@ -36,11 +53,10 @@ Vec3 Entity::WorldPosition() const
         return m_position;
     Vec3 origin = m_parent->WorldPosition();
     Vec2 parentScale = m_parent->WorldScale();
-    float radians = m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
+    Turn turn = TurnOf(m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f);
     float x = m_position.x * parentScale.x;
     float y = m_position.y * parentScale.y;
-    return { origin.x + x * std::cos(radians) - y * std::sin(radians),
-        origin.y + x * std::sin(radians) + y * std::cos(radians), origin.z + m_position.z };
+    return { origin.x + x * turn.cos - y * turn.sin, origin.y + x * turn.sin + y * turn.cos, origin.z + m_position.z };
 }
 
 void Entity::SetWorldPosition(Vec3 world)
@@ -51,11 +67,10 @@ void Entity::SetWorldPosition(Vec3 world)
     }
     Vec3 origin = m_parent->WorldPosition();
     Vec2 parentScale = m_parent->WorldScale();
-    float radians = -m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f;
+    Turn turn = TurnOf(-m_parent->WorldRotation() * std::numbers::pi_v<float> / 180.0f);
     float x = world.x - origin.x;
     float y = world.y - origin.y;
-    SetPosition({ (x * std::cos(radians) - y * std::sin(radians)) / parentScale.x,
-        (x * std::sin(radians) + y * std::cos(radians)) / parentScale.y, world.z - origin.z });
+    SetPosition({ (x * turn.cos - y * turn.sin) / parentScale.x, (x * turn.sin + y * turn.cos) / parentScale.y, world.z - origin.z });
 }
 
 float Entity::WorldRotation() const

@@ -33,6 +33,11 @@ TEST(PortableTrig, SpecialValues)
     EXPECT_EQ(std::sin(0.0), 0.0);
     EXPECT_EQ(std::cos(0.0), 1.0);
     EXPECT_EQ(std::cos(0.0f), 1.0f);
+    // Objects under an unturned parent are placed with exactly these, without asking (Entity).
+    volatile float negativeZero = -0.0f;
+    EXPECT_FALSE(std::signbit(std::sin(negativeZero)));
+    EXPECT_FALSE(std::signbit(std::sin(0.0f)));
+    EXPECT_EQ(std::cos(negativeZero), 1.0f);
     EXPECT_TRUE(std::isnan(std::sin(std::numeric_limits<double>::infinity())));
     EXPECT_TRUE(std::isnan(std::cos(std::numeric_limits<float>::quiet_NaN())));
     // A quarter turn lands on the axis to within the rounding of pi/2 itself.
