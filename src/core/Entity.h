@@ -83,7 +83,8 @@ public:
     {
         for (auto& component : m_components) {
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*component) == typeid(T))
+                const Component& held = *component;
+                if (typeid(held) == typeid(T))
                     return static_cast<T*>(component.get());
             } else if (auto* found = dynamic_cast<T*>(component.get())) {
                 return found;
