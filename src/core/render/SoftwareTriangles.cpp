@@ -96,6 +96,8 @@ bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& p
     if (Pixels(Around(m_runs)) > separateCost)
         return false;
     Uint32 value = SDL_MapRGBA(m_scratchFormat.get(), colour.r, colour.g, colour.b, colour.a);
+    // Once the first layer is blended the shape cannot go back to the caller, who would blend it
+    // again; a later layer lies inside the first one's box, so it needs no bigger picture.
     for (bool first = true; !m_runs.empty(); first = false) {
         if (!BlendOnce(value))
             return !first;
