@@ -49,7 +49,7 @@ struct DrawnMenu {
     Runtime runtime { bench::Config(folder) };
     SurfacePtr surface { SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888) };
     RendererPtr software { SDL_CreateSoftwareRenderer(surface.get()) };
-    std::unique_ptr<Renderer> renderer { std::make_unique<Renderer>(software.get()) };
+    std::unique_ptr<Renderer> renderer { std::make_unique<Renderer>(software.get(), *surface) };
 
     DrawnMenu()
     {

@@ -76,7 +76,7 @@ void MenuFrame(benchmark::State& state, bool redrawEveryFrame)
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
     {
-        Renderer renderer(software.get());
+        Renderer renderer(software.get(), *surface);
         for (auto _ : state) {
             runtime.RunFrame(1.0 / 60);
             if (redrawEveryFrame)
@@ -108,7 +108,7 @@ void GameMenuPresentsPerSecond(benchmark::State& state)
     constexpr int seconds = 10;
     int presented = 0;
     {
-        Renderer renderer(software.get());
+        Renderer renderer(software.get(), *surface);
         auto frame = [&] {
             runtime.RunFrame(bench::Frame);
             bool drawn = renderer.Draw(runtime);
@@ -155,7 +155,7 @@ void LevelFrameDrawn(benchmark::State& state, bool flying)
     int drawn = 0;
     double changedPixels = 0;
     {
-        Renderer renderer(software.get());
+        Renderer renderer(software.get(), *surface);
         renderer.Draw(runtime);
         for (auto _ : state) {
             if (flying && bench::LevelOver()) {
@@ -191,7 +191,7 @@ void LevelWonFramesDrawn(benchmark::State& state)
         runtime.RunFrame(bench::Frame);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
     constexpr int Frames = 4 * 60;
     for (auto _ : state) {
         state.PauseTiming();

@@ -184,7 +184,7 @@ TEST_P(RenderLetterbox, CanvasIsCentredWithBlackBarsAndPointerMapsBack)
     Place<Image>(MakeCanvas(runtime), { 270, 480 }, { 540, 960 }, Red);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
 
     EXPECT_FLOAT_EQ(renderer.CurrentLetterbox().scale, output.scale);
     EXPECT_EQ(renderer.CurrentLetterbox().offset, output.offset);
@@ -344,7 +344,7 @@ TEST(RenderText, TheTextsOfAPanelShownAgainAreNotRasterisedAgain)
     Place<Label>(panel, { 270, 500 }, { 300, 50 }, colours::White).text = "Leaderboard";
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
 
     renderer.Draw(runtime);
     EXPECT_EQ(renderer.TextsRasterised(), 2u);
@@ -362,7 +362,7 @@ TEST(RenderFrame, UnchangedFrameIsNotDrawnAgain)
     Place<Label>(image.Owner(), {}, { 200, 50 }, colours::White).text = "Пауза";
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
 
     EXPECT_TRUE(renderer.Draw(runtime));
     runtime.RunFrame(testing::Frame);
@@ -394,7 +394,7 @@ TEST(RenderFrame, StillScreenIsNotDrawnAgainAfterWidgetsChangeKind)
     Place<Image>(canvas, { 270, 480 }, { 200, 200 }, Red);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
 
     EXPECT_TRUE(renderer.Draw(runtime));
     title.Owner().Hide();

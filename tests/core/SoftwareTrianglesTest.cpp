@@ -67,7 +67,7 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);
-    int drawn = 0;
+    int drawn = 0, opaqueHandedBack = 0;
     for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
         for (const Shape& shape : EveryKind())
             for (int placement = 0; placement < 60; ++placement) {
@@ -92,14 +92,16 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
                 SDL_SetRenderDrawColor(expected.renderer.get(), colour.r, colour.g, colour.b, colour.a);
                 DrawTriangleByTriangle(expected.renderer.get(), mesh, placed, colour);
                 SoftwareTriangles fill(actual.renderer.get(), format);
-                if (!fill.Fill(mesh, placed, colour, clip))
+                if (!fill.Fill(mesh, placed, colour, clip)) {
                     DrawTriangleByTriangle(actual.renderer.get(), mesh, placed, colour);
-                else
+                    opaqueHandedBack += colour.a == 255;
+                } else
                     ++drawn;
                 ASSERT_TRUE(SamePixels(expected, actual));
             }
     // Most shapes are filled here, not handed back.
     EXPECT_GT(drawn, 2 * 8 * 60 * 3 / 4);
+    EXPECT_EQ(opaqueHandedBack, 0);
 }
 
 TEST(SoftwareTriangles, LeavesOtherRenderersToDrawTheirOwn)

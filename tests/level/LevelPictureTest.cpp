@@ -46,7 +46,7 @@ TEST_P(LevelPicture, RedrawingWhatChangedShowsTheWholeFrame)
     game.Play(1);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
     renderer.Draw(*game.runtime);
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -85,7 +85,7 @@ TEST(LevelPicture, AWaitingLevelRedrawsOnlyWhereTheMotesAre)
     testing::RunSeconds(*game.runtime, 8);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get());
+    Renderer renderer(software.get(), *surface);
     renderer.Draw(*game.runtime);
     long long changed = 0;
     constexpr int frames = 120;

@@ -49,21 +49,24 @@ bool Touches(const SDL_FRect& shape, const SDL_Rect& area)
     return shape.x <= area.x + area.w && shape.x + shape.w >= area.x && shape.y <= area.y + area.h && shape.y + shape.h >= area.y;
 }
 
-void DrawBoxes(SDL_Renderer* target, const Mesh& mesh, const Placement& placement, const SDL_Rect& area)
+void DrawBoxes(SDL_Renderer* target, OutputSurface& output, const Mesh& mesh, const Placement& placement, SDL_Color colour, const SDL_Rect& area)
 {
     for (const Box& box : mesh.boxes) {
         SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
         // Whole-pixel edges, so that boxes sharing an edge neither gap nor overlap.
         float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
         SDL_FRect rect { left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top };
-        if (Touches(rect, area))
+        if (!Touches(rect, area))
+            continue;
+        SDL_Rect whole { static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h) };
+        if (colour.a == 255 || !output.BlendRect(whole, colour))
             SDL_RenderFillRectF(target, &rect);
     }
 }
 
 // Only the triangles that reach into `area` are drawn: the software renderer's cost is mostly per
 // triangle, clipped away or not.
-void DrawMesh(SDL_Renderer* target, SoftwareTriangles& software, const Mesh& mesh, const Placement& placement, SDL_Color colour,
+void DrawMesh(SDL_Renderer* target, SoftwareTriangles& software, OutputSurface& output, const Mesh& mesh, const Placement& placement, SDL_Color colour,
     const SDL_Rect& area, MeshScratch& scratch)
 {
     if (colour.a == 0)
@@ -71,7 +74,7 @@ void DrawMesh(SDL_Renderer* target, SoftwareTriangles& software, const Mesh& mes
     // Opaque shapes skip blending, which the software renderer does at a real cost.
     SDL_SetRenderDrawBlendMode(target, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, colour.r, colour.g, colour.b, colour.a);
-    DrawBoxes(target, mesh, placement, area);
+    DrawBoxes(target, output, mesh, placement, colour, area);
     scratch.placed.clear();
     for (Vec2 point : mesh.points)
         scratch.placed.push_back(placement.Map(point));
@@ -128,6 +131,15 @@ Renderer::Renderer(SDL_Renderer* target, Uint32 pixelFormat)
     : m_target(target)
     , m_pixelFormat(pixelFormat)
     , m_triangles(target, pixelFormat)
+    , m_output(target)
+{
+}
+
+Renderer::Renderer(SDL_Renderer* software, SDL_Surface& output)
+    : m_target(software)
+    , m_pixelFormat(output.format->format)
+    , m_triangles(software, output.format->format)
+    , m_output(software, &output)
 {
 }
 
@@ -426,7 +438,7 @@ void Renderer::DrawImage(const Item& item, const Letterbox& letterbox, const SDL
         }
         const Colour& tint = item.sprite ? item.sprite->shapes[i].colour : colours::White;
         Colour colour { tint.r * item.colour.r, tint.g * item.colour.g, tint.b * item.colour.b, tint.a * item.colour.a };
-        DrawMesh(m_target, m_triangles, *mesh, placement, ToSdl(colour), area, m_meshScratch);
+        DrawMesh(m_target, m_triangles, m_output, *mesh, placement, ToSdl(colour), area, m_meshScratch);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/render/FrameChanges.h"
 #include "core/render/Letterbox.h"
 #include "core/render/MeshCache.h"
+#include "core/render/OutputSurface.h"
 #include "core/render/ShapeMesh.h"
 #include "core/render/SoftwareTriangles.h"
 #include "core/render/SpriteRenderer.h"
@@ -34,6 +35,8 @@ class Renderer {
 public:
     // Draws through `target`, which must outlive this renderer, whose output has `pixelFormat`.
     explicit Renderer(SDL_Renderer* target, Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888);
+    // Draws through a software renderer made over `output`; both must outlive this renderer.
+    Renderer(SDL_Renderer* software, SDL_Surface& output);
 
     Colour background { DefaultBackground };
 
@@ -125,6 +128,7 @@ private:
     MeshCache m_meshes;
     Mesh m_clipped;
     SoftwareTriangles m_triangles;
+    OutputSurface m_output;
     MeshScratch m_meshScratch;
 };
 

@@ -29,7 +29,7 @@ SurfacePtr RenderFrame(Runtime& runtime, int width, int height, std::string& err
     }
     {
         // Its textures belong to the software renderer: it must go first.
-        Renderer renderer(software.get());
+        Renderer renderer(software.get(), *surface);
         renderer.Draw(runtime);
         SDL_RenderFlush(software.get());
     }

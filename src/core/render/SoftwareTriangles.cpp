@@ -40,10 +40,9 @@ bool SoftwareTriangles::Fill(const Mesh& mesh, const std::vector<SDL_FPoint>& pl
     if (!SDL_IntersectRect(&clip, &output, &inside))
         return true;
     if (!AppendOutlines(mesh, placed, inside)) {
-        // An outline cut to whole pixels bent inwards: its triangles may overlap or stray outside it.
-        // An opaque shape is left to the software renderer, which costs it no picture of its own.
-        if (colour.a == 255)
-            return false;
+        // An outline cut to whole pixels bent inwards: its triangles may overlap or stray outside it,
+        // so each is filled on its own. The software renderer would test every pixel of each one's
+        // box, and a tall wall's slivers each reach across the whole wall.
         m_runs.clear();
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
             AppendTriangleRuns(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],

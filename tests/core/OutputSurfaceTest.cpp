@@ -1,0 +1,124 @@
+#include "core/render/OutputSurface.h"
+#include "core/render/SdlHandles.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace brimoza {
+namespace {
+
+// Every channel value under every alpha: a 256x256 target whose pixel (x, y) holds x in each colour
+// channel and y in its alpha, blended over with colours of every alpha.
+struct Target {
+    SurfacePtr surface;
+    RendererPtr renderer;
+};
+
+Target Ramp(Uint32 format)
+{
+    Target target { SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format)), nullptr };
+    // The top byte is set even where the format has no alpha: blending a see-through picture over
+    // such a surface leaves one there.
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            static_cast<Uint32*>(target.surface->pixels)[y * target.surface->pitch / 4 + x]
+                = Uint32(y) << 24 | (SDL_MapRGB(target.surface->format, Uint8(x), Uint8(255 - x), Uint8(x ^ 0x5A)) & 0xFFFFFF);
+    target.renderer.reset(SDL_CreateSoftwareRenderer(target.surface.get()));
+    SDL_SetRenderDrawBlendMode(target.renderer.get(), SDL_BLENDMODE_BLEND);
+    return target;
+}
+
+bool SamePixels(const Target& a, const Target& b)
+{
+    SDL_RenderFlush(a.renderer.get());
+    SDL_RenderFlush(b.renderer.get());
+    return std::memcmp(a.surface->pixels, b.surface->pixels, static_cast<std::size_t>(a.surface->pitch) * 256) == 0;
+}
+
+TEST(OutputSurface, BlendsARectangleAsTheSoftwareRendererDoes)
+{
+    std::mt19937 random(11);
+    struct Case {
+        SDL_Rect rect;
+        const SDL_Rect* clip;
+    };
+    SDL_Rect clip { 17, 9, 200, 230 };
+    // Odd widths leave a last pixel of a row on its own; rectangles poke out of the target and the
+    // clip; one of no width, which SDL still fills a pixel wide.
+    const Case cases[] { { { 0, 0, 256, 256 }, nullptr }, { { 3, 5, 101, 77 }, nullptr }, { { -40, 200, 90, 90 }, nullptr },
+        { { 10, 0, 1, 256 }, &clip }, { { 0, 30, 255, 7 }, &clip }, { { 120, 40, 0, 50 }, nullptr }, { { 300, 10, 5, 5 }, nullptr } };
+    for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
+        for (const Case& c : cases)
+            for (int alpha : { 1, 2, 77, 128, 200, 254 }) {
+                SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " rect " << c.rect.x << "," << c.rect.y << " "
+                                                << c.rect.w << "x" << c.rect.h << " alpha " << alpha);
+                SDL_Color colour { Uint8(random()), Uint8(random()), Uint8(random()), Uint8(alpha) };
+                Target expected = Ramp(format), actual = Ramp(format);
+                SDL_RenderSetClipRect(expected.renderer.get(), c.clip);
+                SDL_RenderSetClipRect(actual.renderer.get(), c.clip);
+                // Something queued before the blend must land first.
+                for (const Target* target : { &expected, &actual }) {
+                    SDL_SetRenderDrawColor(target->renderer.get(), 9, 99, 199, 150);
+                    SDL_Rect under { 50, 50, 60, 60 };
+                    SDL_RenderFillRect(target->renderer.get(), &under);
+                    SDL_SetRenderDrawColor(target->renderer.get(), colour.r, colour.g, colour.b, colour.a);
+                }
+                SDL_RenderFillRect(expected.renderer.get(), &c.rect);
+                OutputSurface output(actual.renderer.get(), actual.surface.get());
+                ASSERT_TRUE(output.BlendRect(c.rect, colour));
+                ASSERT_TRUE(SamePixels(expected, actual));
+            }
+}
+
+// A window's software renderer queues its drawing: what was queued before the blend lands under it.
+TEST(OutputSurface, FindsAWindowsSurfaceAndBlendsAfterTheQueuedDrawing)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        struct Window {
+            std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window { nullptr, SDL_DestroyWindow };
+            RendererPtr renderer;
+        } windows[2];
+        for (Window& w : windows) {
+            w.window.reset(SDL_CreateWindow("blend", 0, 0, 64, 48, SDL_WINDOW_HIDDEN));
+            ASSERT_TRUE(w.window) << SDL_GetError();
+            w.renderer.reset(SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_SOFTWARE));
+            ASSERT_TRUE(w.renderer) << SDL_GetError();
+            SDL_SetRenderDrawBlendMode(w.renderer.get(), SDL_BLENDMODE_NONE);
+            for (int x = 0; x < 64; x += 4) {
+                SDL_SetRenderDrawColor(w.renderer.get(), Uint8(x * 4), Uint8(200 - x), 40, 255);
+                SDL_Rect stripe { x, 0, 4, 48 };
+                SDL_RenderFillRect(w.renderer.get(), &stripe);
+            }
+            SDL_SetRenderDrawBlendMode(w.renderer.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(w.renderer.get(), 250, 10, 120, 90);
+        }
+        SDL_Rect rect { 5, 3, 51, 40 };
+        SDL_RenderFillRect(windows[0].renderer.get(), &rect);
+        OutputSurface output(windows[1].renderer.get());
+        ASSERT_TRUE(output.BlendRect(rect, { 250, 10, 120, 90 }));
+        for (Window& w : windows)
+            SDL_RenderFlush(w.renderer.get());
+        SDL_Surface* expected = SDL_GetWindowSurface(windows[0].window.get());
+        SDL_Surface* actual = SDL_GetWindowSurface(windows[1].window.get());
+        ASSERT_TRUE(expected && actual);
+        EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, static_cast<std::size_t>(expected->pitch) * 48), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(OutputSurface, LeavesDrawingIntoATextureToSdl)
+{
+    Target target = Ramp(SDL_PIXELFORMAT_ARGB8888);
+    TexturePtr texture(SDL_CreateTexture(target.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16));
+    ASSERT_TRUE(texture);
+    SDL_SetRenderTarget(target.renderer.get(), texture.get());
+    OutputSurface output(target.renderer.get(), target.surface.get());
+    EXPECT_FALSE(output.BlendRect({ 0, 0, 8, 8 }, { 1, 2, 3, 100 }));
+    SDL_SetRenderTarget(target.renderer.get(), nullptr);
+    EXPECT_TRUE(output.BlendRect({ 0, 0, 8, 8 }, { 1, 2, 3, 100 }));
+}
+
+}
+}
