@@ -1,5 +1,6 @@
 #include "core/render/OutputSurface.h"
 #include "core/render/SdlHandles.h"
+#include <vector>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -69,6 +70,40 @@ TEST(OutputSurface, BlendsARectangleAsTheSoftwareRendererDoes)
                 ASSERT_TRUE(output.BlendRect(c.rect, colour));
                 ASSERT_TRUE(SamePixels(expected, actual));
             }
+}
+
+// Runs along rows and columns, overlapping, one poking out of the clip: each blended as SDL blits a
+// picture of the colour over it.
+TEST(OutputSurface, BlendsRunsAsTheSoftwareRendererBlitsAPicture)
+{
+    const std::vector<PixelRun> runs { { 5, 3, 200 }, { 6, 0, 256 }, { 5, 100, 101 }, { 40, 2, 250, true }, { 41, 0, 256, true },
+        { 100, 5, 6 }, { 6, 10, 20 } };
+    SDL_Rect clip { 0, 4, 256, 240 };
+    for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
+        for (int alpha : { 1, 2, 77, 128, 200, 254 }) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " alpha " << alpha);
+            SDL_Color colour { Uint8(alpha * 3), Uint8(255 - alpha), Uint8(alpha ^ 0x33), Uint8(alpha) };
+            Target expected = Ramp(format), actual = Ramp(format);
+            for (const Target* target : { &expected, &actual })
+                SDL_RenderSetClipRect(target->renderer.get(), &clip);
+            for (const PixelRun& run : runs) {
+                SDL_Rect rect = run.Rect();
+                SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_ARGB8888));
+                SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, colour.r, colour.g, colour.b, colour.a));
+                TexturePtr texture(SDL_CreateTextureFromSurface(expected.renderer.get(), picture.get()));
+                SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(expected.renderer.get(), texture.get(), nullptr, &rect);
+            }
+            OutputSurface output(actual.renderer.get(), actual.surface.get());
+            bool blended = output.BlendRuns(runs, colour);
+#if defined(__x86_64__)
+            // Here SDL blends with its MMX blitter, which this matches.
+            ASSERT_TRUE(blended);
+#endif
+            if (blended) {
+                ASSERT_TRUE(SamePixels(expected, actual));
+            }
+        }
 }
 
 // A window's software renderer queues its drawing: what was queued before the blend lands under it.

@@ -68,10 +68,13 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);
     int drawn = 0, opaqueHandedBack = 0;
+    // Through a scratch picture, and straight into the output.
+    for (bool direct : { false, true })
     for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
         for (const Shape& shape : EveryKind())
             for (int placement = 0; placement < 60; ++placement) {
-                SCOPED_TRACE(testing::Message() << "format " << SDL_GetPixelFormatName(format) << ", kind " << int(shape.kind) << ", placement " << placement);
+                SCOPED_TRACE(testing::Message() << (direct ? "direct" : "scratch") << ", format " << SDL_GetPixelFormatName(format) << ", kind "
+                                                << int(shape.kind) << ", placement " << placement);
                 float size = placement < 20 ? 1 + unit(random) * 6 : 6 + unit(random) * 260;
                 Vec2 scale { size * (0.4f + unit(random)), size * (0.4f + unit(random)) };
                 float turn = unit(random) * 6.283f;
@@ -91,7 +94,8 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
                 SDL_RenderSetClipRect(actual.renderer.get(), &clip);
                 SDL_SetRenderDrawColor(expected.renderer.get(), colour.r, colour.g, colour.b, colour.a);
                 DrawTriangleByTriangle(expected.renderer.get(), mesh, placed, colour);
-                SoftwareTriangles fill(actual.renderer.get(), format);
+                OutputSurface output(actual.renderer.get(), actual.surface.get());
+                SoftwareTriangles fill(actual.renderer.get(), format, direct ? &output : nullptr);
                 if (!fill.Fill(mesh, placed, colour, clip)) {
                     DrawTriangleByTriangle(actual.renderer.get(), mesh, placed, colour);
                     opaqueHandedBack += colour.a == 255;
@@ -100,7 +104,7 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
                 ASSERT_TRUE(SamePixels(expected, actual));
             }
     // Most shapes are filled here, not handed back.
-    EXPECT_GT(drawn, 2 * 8 * 60 * 3 / 4);
+    EXPECT_GT(drawn, 2 * 2 * 8 * 60 * 3 / 4);
     EXPECT_EQ(opaqueHandedBack, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "core/render/OutputSurface.h"
+#include "core/render/SdlHandles.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,30 +14,87 @@ constexpr int PixelsAtOnce = 4;
 using Channels = std::uint16_t __attribute__((vector_size(8 * PixelsAtOnce)));
 using Pixels = std::uint8_t __attribute__((vector_size(4 * PixelsAtOnce)));
 
-// SDL's blend of a channel: value * (255 - alpha) / 255, rounded down, plus the colour already
-// multiplied by its alpha. The division is by 255 exactly: for t up to 255 * 255,
-// (t + 1 + t / 256) / 256 is t / 255 rounded down.
-void BlendSome(std::uint8_t* bytes, Channels keep, Channels add)
+// A channel becomes (channel * keep) / 255 or / 256, rounded down, plus add: the colour already
+// weighted by its alpha.
+struct Blend {
+    Channels keep;
+    Channels add;
+    bool byTwoFiftyFive;
+
+    // Channels in the byte order of a pixel, lowest first: blue, green, red, alpha.
+    static Blend Of(std::uint16_t keepColour, std::uint16_t keepAlpha, const std::uint16_t (&add)[4], bool byTwoFiftyFive)
+    {
+        Blend blend {};
+        for (int i = 0; i < 4 * PixelsAtOnce; i += 4) {
+            blend.keep[i] = blend.keep[i + 1] = blend.keep[i + 2] = keepColour;
+            blend.keep[i + 3] = keepAlpha;
+            for (int c = 0; c < 4; ++c)
+                blend.add[i + c] = add[c];
+        }
+        blend.byTwoFiftyFive = byTwoFiftyFive;
+        return blend;
+    }
+
+    // For t up to 255 * 255, (t + 1 + t / 256) / 256 is t / 255 rounded down.
+    void Apply(std::uint8_t* bytes) const
+    {
+        Pixels pixels;
+        std::memcpy(&pixels, bytes, sizeof pixels);
+        Channels t = __builtin_convertvector(pixels, Channels) * keep;
+        Channels kept = byTwoFiftyFive ? (t + 1 + (t >> 8)) >> 8 : t >> 8;
+        pixels = __builtin_convertvector(kept + add, Pixels);
+        std::memcpy(bytes, &pixels, sizeof pixels);
+    }
+
+    // The same for one pixel, the last of a row or one of a column.
+    void ApplyOne(std::uint8_t* bytes) const
+    {
+        for (int c = 0; c < 4; ++c) {
+            unsigned t = bytes[c] * unsigned(keep[c]);
+            bytes[c] = static_cast<std::uint8_t>((byTwoFiftyFive ? (t + 1 + (t >> 8)) >> 8 : t >> 8) + add[c]);
+        }
+    }
+
+    // `count` pixels `step` bytes apart.
+    void Along(std::uint8_t* first, int count, std::ptrdiff_t step) const
+    {
+        int done = 0;
+        if (step == 4)
+            for (; done + PixelsAtOnce <= count; done += PixelsAtOnce)
+                Apply(first + 4 * done);
+        for (; done < count; ++done)
+            ApplyOne(first + done * step);
+    }
+};
+
+// SDL_RenderFillRect's blend: the colour weighted by alpha / 255 (an XRGB pixel's top byte ends zero).
+Blend FillBlend(SDL_Color colour, bool hasAlpha)
 {
-    Pixels pixels;
-    std::memcpy(&pixels, bytes, sizeof pixels);
-    Channels t = __builtin_convertvector(pixels, Channels) * keep;
-    pixels = __builtin_convertvector(((t + 1 + (t >> 8)) >> 8) + add, Pixels);
-    std::memcpy(bytes, &pixels, sizeof pixels);
+    unsigned alpha = colour.a;
+    auto inverse = static_cast<std::uint16_t>(255 - alpha);
+    auto weighted = [alpha](unsigned channel) { return static_cast<std::uint16_t>(channel * alpha / 255); };
+    return Blend::Of(inverse, hasAlpha ? inverse : 0, { weighted(colour.b), weighted(colour.g), weighted(colour.r), static_cast<std::uint16_t>(hasAlpha ? alpha : 0) },
+        true);
 }
 
-void BlendRow(std::uint8_t* row, int width, Channels keep, Channels add)
+// The blend of SDL's blitter on x86 (its MMX one): each channel weighted by alpha / 256, the
+// picture's alpha by 255 / 256, whatever the output keeps in that byte.
+Blend BlitBlend(SDL_Color colour)
 {
-    int x = 0;
-    for (; x + PixelsAtOnce <= width; x += PixelsAtOnce)
-        BlendSome(row + 4 * x, keep, add);
-    if (x < width) {
-        std::uint8_t last[sizeof(Pixels)] {};
-        std::size_t left = 4 * static_cast<std::size_t>(width - x);
-        std::memcpy(last, row + 4 * x, left);
-        BlendSome(last, keep, add);
-        std::memcpy(row + 4 * x, last, left);
-    }
+    unsigned alpha = colour.a;
+    auto weighted = [alpha](unsigned channel) { return static_cast<std::uint16_t>(channel * alpha >> 8); };
+    auto inverse = static_cast<std::uint16_t>(255 - alpha);
+    return Blend::Of(inverse, inverse, { weighted(colour.b), weighted(colour.g), weighted(colour.r), weighted(255) }, false);
+}
+
+std::uint8_t* PixelAt(const SDL_Surface& surface, int x, int y)
+{
+    return static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch + 4 * x;
+}
+
+bool IsRgb32(const SDL_PixelFormat& format)
+{
+    return format.BitsPerPixel == 32 && format.Rmask == 0xFF0000 && format.Gmask == 0xFF00 && format.Bmask == 0xFF;
 }
 }
 
@@ -48,63 +106,125 @@ OutputSurface::OutputSurface(SDL_Renderer* target, SDL_Surface* given)
     m_software = target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-SDL_Surface* OutputSurface::Surface() const
-{
-    if (m_given)
-        return m_given;
-    SDL_Window* window = SDL_RenderGetWindow(m_target);
-    return window ? SDL_GetWindowSurface(window) : nullptr;
-}
-
-bool OutputSurface::BlendRect(const SDL_Rect& rect, SDL_Color colour)
+// The output's surface, with the drawing queued so far done, when this can write to it as the
+// renderer would.
+SDL_Surface* OutputSurface::DirectSurface()
 {
     if (!m_software || SDL_GetRenderTarget(m_target))
-        return false;
-    SDL_Surface* surface = Surface();
-    if (!surface || surface->format->BitsPerPixel != 32 || surface->format->Rmask != 0xFF0000 || surface->format->Gmask != 0xFF00
-        || surface->format->Bmask != 0xFF)
-        return false;
+        return nullptr;
+    SDL_Surface* surface = m_given;
+    if (!surface)
+        if (SDL_Window* window = SDL_RenderGetWindow(m_target))
+            surface = SDL_GetWindowSurface(window);
+    if (!surface || !IsRgb32(*surface->format) || SDL_MUSTLOCK(surface))
+        return nullptr;
     SDL_Rect viewport;
     SDL_RenderGetViewport(m_target, &viewport);
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(m_target, &scaleX, &scaleY);
-    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1)
+    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1 || SDL_RenderFlush(m_target) != 0)
+        return nullptr;
+    return surface;
+}
+
+// The part of the surface drawing reaches: the renderer's clip.
+SDL_Rect Reach(SDL_Renderer* target, const SDL_Surface& surface)
+{
+    SDL_Rect bounds { 0, 0, surface.w, surface.h }, clip;
+    if (SDL_RenderIsClipEnabled(target)) {
+        SDL_RenderGetClipRect(target, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return {};
+    }
+    return bounds;
+}
+
+bool OutputSurface::BlendRect(const SDL_Rect& rect, SDL_Color colour)
+{
+    SDL_Surface* surface = DirectSurface();
+    if (!surface)
         return false;
     // SDL fills at least one pixel across, however thin the rectangle.
-    SDL_Rect filled { rect.x, rect.y, std::max(rect.w, 1), std::max(rect.h, 1) };
-    SDL_Rect bounds { 0, 0, surface->w, surface->h }, clip;
-    if (SDL_RenderIsClipEnabled(m_target)) {
-        SDL_RenderGetClipRect(m_target, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
-            return true;
-    }
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&filled, &bounds, &inside))
+    SDL_Rect filled { rect.x, rect.y, std::max(rect.w, 1), std::max(rect.h, 1) }, reach = Reach(m_target, *surface), inside;
+    if (!SDL_IntersectRect(&filled, &reach, &inside))
         return true;
-    if (SDL_RenderFlush(m_target) != 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
-        return false;
-    unsigned alpha = colour.a, inverse = 255 - alpha;
-    bool hasAlpha = surface->format->Amask == 0xFF000000u;
-    auto red = static_cast<std::uint16_t>(colour.r * alpha / 255), green = static_cast<std::uint16_t>(colour.g * alpha / 255),
-         blue = static_cast<std::uint16_t>(colour.b * alpha / 255);
-    // Bytes of a pixel, lowest first: blue, green, red, then alpha (which XRGB leaves zero).
-    auto keepAlpha = static_cast<std::uint16_t>(hasAlpha ? inverse : 0), addAlpha = static_cast<std::uint16_t>(hasAlpha ? alpha : 0);
-    auto k = static_cast<std::uint16_t>(inverse);
-    Channels keep, add;
-    for (int i = 0; i < 4 * PixelsAtOnce; i += 4) {
-        keep[i] = keep[i + 1] = keep[i + 2] = k;
-        keep[i + 3] = keepAlpha;
-        add[i] = blue;
-        add[i + 1] = green;
-        add[i + 2] = red;
-        add[i + 3] = addAlpha;
-    }
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    Blend blend = FillBlend(colour, surface->format->Amask != 0);
     for (int y = inside.y; y < inside.y + inside.h; ++y)
-        BlendRow(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * inside.x, inside.w, keep, add);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
+        blend.Along(PixelAt(*surface, inside.x, y), inside.w, 4);
     return true;
+}
+
+bool OutputSurface::BlendRuns(const std::vector<PixelRun>& runs, SDL_Color colour)
+{
+    SDL_Surface* surface = DirectSurface();
+    if (!surface || !BlitsAsWeDo(*surface->format))
+        return false;
+    Blend blend = BlitBlend(colour);
+    SDL_Rect reach = Reach(m_target, *surface);
+    for (const PixelRun& run : runs) {
+        SDL_Rect rect = run.Rect(), inside;
+        if (!SDL_IntersectRect(&rect, &reach, &inside))
+            continue;
+        std::uint8_t* first = PixelAt(*surface, inside.x, inside.y);
+        if (run.column)
+            blend.Along(first, inside.h, surface->pitch);
+        else
+            blend.Along(first, inside.w, 4);
+    }
+    return true;
+}
+
+bool OutputSurface::FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour)
+{
+    SDL_Surface* surface = DirectSurface();
+    if (!surface)
+        return false;
+    Uint32 value = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
+    SDL_Rect reach = Reach(m_target, *surface);
+    for (const PixelRun& run : runs) {
+        SDL_Rect rect = run.Rect(), inside;
+        if (!SDL_IntersectRect(&rect, &reach, &inside))
+            continue;
+        if (!run.column) {
+            std::fill_n(reinterpret_cast<Uint32*>(PixelAt(*surface, inside.x, inside.y)), inside.w, value);
+            continue;
+        }
+        for (int y = inside.y; y < inside.y + inside.h; ++y)
+            std::memcpy(PixelAt(*surface, inside.x, y), &value, sizeof value);
+    }
+    return true;
+}
+
+// Asks SDL's blitter once per output format: every alpha over every channel value, from pictures of
+// many colours, in the formats the renderer blends a see-through triangle with.
+bool OutputSurface::BlitsAsWeDo(const SDL_PixelFormat& output)
+{
+    if (output.format == m_checkedFormat)
+        return m_blitsAsWeDo;
+    m_checkedFormat = output.format;
+    m_blitsAsWeDo = false;
+    constexpr int Width = 256, Height = 254;
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr blitted(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, output.format));
+    SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, output.format));
+    if (!picture || !blitted || !ours || SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND) != 0)
+        return false;
+    auto colourAt = [](int x, int y) { return SDL_Color { Uint8(x * 7 + y), Uint8(x * 13 + 3 * y), Uint8(x * 29 + 5 * y), Uint8(y + 1) }; };
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            SDL_Color c = colourAt(x, y);
+            static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] = Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+            Uint32 under = Uint32(x ^ 0xA5) << 24 | Uint32(x) << 16 | Uint32(255 - x) << 8 | Uint32(x ^ 0x3C);
+            static_cast<Uint32*>(blitted->pixels)[y * blitted->pitch / 4 + x] = under;
+            static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] = under;
+        }
+    if (SDL_BlitSurface(picture.get(), nullptr, blitted.get(), nullptr) != 0)
+        return false;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            BlitBlend(colourAt(x, y)).ApplyOne(PixelAt(*ours, x, y));
+    m_blitsAsWeDo = std::memcmp(blitted->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * Height) == 0;
+    return m_blitsAsWeDo;
 }
 
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The pixels SDL's software renderer draws on, for the one fill it does slowly: a see-through
-// rectangle, such as the dimming behind a panel, which it blends pixel by pixel with a division for
-// every channel. Blended here several pixels at a time, with the same arithmetic, the pixels come out
-// the same.
+// The pixels SDL's software renderer draws on, for the drawing it does slowly: blending one pixel and
+// one division at a time, a see-through rectangle (the dimming behind a panel), a see-through shape,
+// which it blends triangle by triangle, each through a picture made for it alone, and an opaque shape
+// filled as a rectangle for each row of pixels. Drawn here straight into the output, several pixels
+// at a time with the same arithmetic, the pixels come out the same.
+#include "core/render/PixelRuns.h"
 #include <SDL.h>
+#include <vector>
 
 namespace brimoza {
 
@@ -13,18 +16,29 @@ public:
     // surface itself; one made over a surface of its own must be given it, as SDL does not tell.
     explicit OutputSurface(SDL_Renderer* target, SDL_Surface* given = nullptr);
 
-    // Blends `colour` over `rect` inside the renderer's clip, exactly as SDL_RenderFillRect does under
-    // SDL_BLENDMODE_BLEND, after the drawing already queued. False when it cannot (another renderer,
-    // drawing into a texture, a pixel format other than 32-bit ARGB or XRGB): the caller then fills
-    // the rectangle through SDL.
+    // Each blends after the drawing already queued, inside the renderer's clip, and returns false
+    // when it cannot (another renderer, drawing into a texture, a pixel format other than 32-bit
+    // ARGB or XRGB): the caller then draws through SDL.
+    //
+    // Blends `colour` over `rect` exactly as SDL_RenderFillRect does under SDL_BLENDMODE_BLEND.
     bool BlendRect(const SDL_Rect& rect, SDL_Color colour);
+    // Blends `colour` over every pixel of `runs`, once for each run that covers it, exactly as the
+    // software renderer blends a picture of that colour over them. Its blitter differs from one
+    // processor to another; where it does not blend as this does, this returns false.
+    bool BlendRuns(const std::vector<PixelRun>& runs, SDL_Color colour);
+    // Fills the pixels of `runs` with the opaque `colour`, as SDL_RenderFillRects does for each run's
+    // rectangle, without the cost SDL adds to every rectangle.
+    bool FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour);
 
 private:
-    SDL_Surface* Surface() const;
+    SDL_Surface* DirectSurface();
+    bool BlitsAsWeDo(const SDL_PixelFormat& output);
 
     SDL_Renderer* m_target;
     SDL_Surface* m_given;
     bool m_software { false };
+    Uint32 m_checkedFormat { SDL_PIXELFORMAT_UNKNOWN };
+    bool m_blitsAsWeDo { false };
 };
 
 }

@@ -130,16 +130,16 @@ Colour Tint(const Image& image)
 Renderer::Renderer(SDL_Renderer* target, Uint32 pixelFormat)
     : m_target(target)
     , m_pixelFormat(pixelFormat)
-    , m_triangles(target, pixelFormat)
     , m_output(target)
+    , m_triangles(target, pixelFormat, &m_output)
 {
 }
 
 Renderer::Renderer(SDL_Renderer* software, SDL_Surface& output)
     : m_target(software)
     , m_pixelFormat(output.format->format)
-    , m_triangles(software, output.format->format)
     , m_output(software, &output)
+    , m_triangles(software, output.format->format, &m_output)
 {
 }
 

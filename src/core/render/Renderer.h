@@ -127,8 +127,8 @@ private:
     Colour m_drawnBackground;
     MeshCache m_meshes;
     Mesh m_clipped;
-    SoftwareTriangles m_triangles;
     OutputSurface m_output;
+    SoftwareTriangles m_triangles;
     MeshScratch m_meshScratch;
 };
 

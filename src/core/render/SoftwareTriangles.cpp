@@ -21,8 +21,9 @@ long long BlendedBox(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect& c
 }
 }
 
-SoftwareTriangles::SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat)
+SoftwareTriangles::SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat, OutputSurface* output)
     : m_target(target)
+    , m_output(output)
     , m_scratchFormat(SDL_AllocFormat(ScratchFormatFor(pixelFormat)))
 {
     SDL_RendererInfo info;
@@ -75,6 +76,8 @@ bool SoftwareTriangles::AppendOutlines(const Mesh& mesh, const std::vector<SDL_F
 // Where opaque outlines overlap they fill a pixel twice with the same colour, as their triangles do.
 void SoftwareTriangles::FillOpaque(SDL_Color colour)
 {
+    if (m_output && m_output->FillRuns(m_runs, colour))
+        return;
     m_rows.clear();
     for (const PixelRun& run : m_runs)
         m_rows.push_back(run.Rect());
@@ -83,11 +86,14 @@ void SoftwareTriangles::FillOpaque(SDL_Color colour)
     SDL_RenderFillRects(m_target, m_rows.data(), static_cast<int>(m_rows.size()));
 }
 
-// Triangles blended one by one blend a pixel they share once for each: the scratch picture is blended
+// Triangles blended one by one blend a pixel they share once for each. Straight into the output, each
+// run is blended on its own, which does just that. Otherwise the scratch picture is blended
 // over once with every pixel covered, then again with those covered twice, and so on. A shape whose
 // scratch picture would hold more pixels than the triangles' own pictures do is left to them.
 bool SoftwareTriangles::Blend(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip)
 {
+    if (m_output && m_output->BlendRuns(m_runs, colour))
+        return true;
     long long separateCost = 0;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         separateCost += BlendedBox(placed[static_cast<std::size_t>(mesh.indices[i])], placed[static_cast<std::size_t>(mesh.indices[i + 1])],

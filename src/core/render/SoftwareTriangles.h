@@ -5,6 +5,7 @@
 // few dozen slivers made and blended a few dozen pictures. Here the outlines the triangles were cut
 // from are filled row by row: an opaque shape straight onto the output, a see-through one into a
 // scratch picture that is then blended over in one go.
+#include "core/render/OutputSurface.h"
 #include "core/render/PixelRuns.h"
 #include "core/render/ShapeMesh.h"
 #include "core/render/SdlHandles.h"
@@ -15,8 +16,9 @@ namespace brimoza {
 
 class SoftwareTriangles {
 public:
-    // Draws through `target` (which must outlive this) onto an output of `pixelFormat`.
-    SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat);
+    // Draws through `target` (which must outlive this) onto an output of `pixelFormat`, and blends
+    // see-through shapes straight into `output` (if given, it must outlive this) where it can.
+    SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat, OutputSurface* output = nullptr);
 
     // Fills the triangles of `mesh`, whose points lie at `placed` on the output, in `colour` inside
     // `clip`. False when it cannot (another renderer, or no scratch picture) or would not gain (an
@@ -34,6 +36,7 @@ private:
     bool FitScratch(int width, int height);
 
     SDL_Renderer* m_target;
+    OutputSurface* m_output;
     bool m_software { false };
     // What the software renderer blends a see-through triangle from: the output's own format where it
     // has alpha, else 32-bit ARGB.
