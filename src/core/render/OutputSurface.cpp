@@ -96,6 +96,18 @@ bool IsRgb32(const SDL_PixelFormat& format)
 {
     return format.BitsPerPixel == 32 && format.Rmask == 0xFF0000 && format.Gmask == 0xFF00 && format.Bmask == 0xFF;
 }
+
+// The part of the surface drawing reaches: the renderer's clip.
+SDL_Rect Reach(SDL_Renderer* target, const SDL_Surface& surface)
+{
+    SDL_Rect bounds { 0, 0, surface.w, surface.h }, clip;
+    if (SDL_RenderIsClipEnabled(target)) {
+        SDL_RenderGetClipRect(target, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return {};
+    }
+    return bounds;
+}
 }
 
 OutputSurface::OutputSurface(SDL_Renderer* target, SDL_Surface* given)
@@ -112,31 +124,17 @@ SDL_Surface* OutputSurface::DirectSurface()
 {
     if (!m_software || SDL_GetRenderTarget(m_target))
         return nullptr;
-    SDL_Surface* surface = m_given;
-    if (!surface)
-        if (SDL_Window* window = SDL_RenderGetWindow(m_target))
-            surface = SDL_GetWindowSurface(window);
-    if (!surface || !IsRgb32(*surface->format) || SDL_MUSTLOCK(surface))
-        return nullptr;
     SDL_Rect viewport;
     SDL_RenderGetViewport(m_target, &viewport);
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(m_target, &scaleX, &scaleY);
     if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1 || SDL_RenderFlush(m_target) != 0)
         return nullptr;
-    return surface;
-}
-
-// The part of the surface drawing reaches: the renderer's clip.
-SDL_Rect Reach(SDL_Renderer* target, const SDL_Surface& surface)
-{
-    SDL_Rect bounds { 0, 0, surface.w, surface.h }, clip;
-    if (SDL_RenderIsClipEnabled(target)) {
-        SDL_RenderGetClipRect(target, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
-            return {};
-    }
-    return bounds;
+    SDL_Surface* surface = m_given;
+    if (!surface)
+        if (SDL_Window* window = SDL_RenderGetWindow(m_target))
+            surface = SDL_GetWindowSurface(window);
+    return surface && IsRgb32(*surface->format) && !SDL_MUSTLOCK(surface) ? surface : nullptr;
 }
 
 bool OutputSurface::BlendRect(const SDL_Rect& rect, SDL_Color colour)
