@@ -109,6 +109,8 @@ TEST(OutputSurface, BlendsRunsAsTheSoftwareRendererBlitsAPicture)
 // A window's software renderer queues its drawing: what was queued before the blend lands under it.
 TEST(OutputSurface, FindsAWindowsSurfaceAndBlendsAfterTheQueuedDrawing)
 {
+    // As the game's window does: its surface is plain memory, not a texture of a graphics renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         struct Window {
@@ -141,6 +143,7 @@ TEST(OutputSurface, FindsAWindowsSurfaceAndBlendsAfterTheQueuedDrawing)
         EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, static_cast<std::size_t>(expected->pitch) * 48), 0);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 TEST(OutputSurface, LeavesDrawingIntoATextureToSdl)
