@@ -21,9 +21,9 @@ public:
     SoftwareTriangles(SDL_Renderer* target, Uint32 pixelFormat, OutputSurface* output = nullptr);
 
     // Fills the triangles of `mesh`, whose points lie at `placed` on the output, in `colour` inside
-    // `clip`. False when it cannot (another renderer, or no scratch picture) or would not gain (an
-    // opaque outline no longer convex once cut to whole pixels, a see-through shape spread thin over
-    // a wide box, such as a ring): the caller then draws the triangles itself.
+    // `clip`. False when it cannot (another renderer, or no scratch picture) or would not gain (a
+    // see-through shape spread thin over a wide box, such as a ring, where there is no output to
+    // blend into straight): the caller then draws the triangles itself.
     bool Fill(const Mesh& mesh, const std::vector<SDL_FPoint>& placed, SDL_Color colour, const SDL_Rect& clip);
 
 private:
