@@ -2,6 +2,7 @@
 #include "core/Runtime.h"
 #include "core/platform/Drawing.h"
 #include "core/platform/FrameLoop.h"
+#include "core/platform/FramePacer.h"
 #include "core/render/Display.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace brimoza {
@@ -143,12 +145,11 @@ bool PollEvents(PointerFeed& pointer, Renderer& renderer)
 double SecondsBetween(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 // A presented frame already waited for the display when vsync is on; an undrawn one did not.
-void WaitForNextFrame(const Clock& clock, Uint64 frameStart, bool presented)
+void WaitForNextFrame(const Clock& clock, FramePacer& pacer, bool presented)
 {
     double frame = clock.targetFrameRate > 0 ? 1.0 / clock.targetFrameRate : presented ? 0 : UsualRefresh;
-    double left = frame - SecondsBetween(frameStart, SDL_GetPerformanceCounter());
-    if (left > 0)
-        SDL_Delay(static_cast<Uint32>(left * 1000));
+    auto period = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(frame));
+    std::this_thread::sleep_until(pacer.Next(std::chrono::steady_clock::now(), period));
 }
 
 void ReportFirstFrame()
@@ -175,7 +176,7 @@ struct WindowedGame {
     {
         if (!PollEvents(pointer, renderer))
             return false;
-        frameStart = SDL_GetPerformanceCounter();
+        Uint64 frameStart = SDL_GetPerformanceCounter();
         runtime.RunFrame(SecondsBetween(previous, frameStart));
         previous = frameStart;
         drawn = renderer.Draw(runtime);
@@ -195,7 +196,7 @@ struct WindowedGame {
     bool firstPresented { false };
     bool drawn { false };
     Uint64 previous { SDL_GetPerformanceCounter() };
-    Uint64 frameStart { previous };
+    FramePacer pacer;
 };
 }
 
@@ -217,7 +218,7 @@ int RunWindowed(Runtime& runtime)
     auto game = std::make_unique<WindowedGame>(runtime, std::move(output));
     WindowedGame* playing = game.get();
     RunFrameLoop([playing] { return playing->Frame(); },
-        [playing] { WaitForNextFrame(playing->runtime.clock, playing->frameStart, playing->drawn); });
+        [playing] { WaitForNextFrame(playing->runtime.clock, playing->pacer, playing->drawn); });
     // Where the browser runs the frames, this is never reached and the game lives as long as the page.
     game.reset();
     return 0;
