@@ -35,7 +35,7 @@ struct Clip {
     Track rotation {};
 };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // UI animators run in real time, so that panels animate while the game is paused.
     bool usesRealTime { true };

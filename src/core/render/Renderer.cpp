@@ -118,10 +118,10 @@ bool IsOpaqueRectangle(const Sprite& sprite)
         && shape.size.y >= 1 && Byte(shape.colour.a) == 255;
 }
 
-Colour Tint(const Image& image)
+Colour Tint(const Image& image, const Button* button)
 {
     Colour tint = image.colour.WithAlpha(image.EffectiveAlpha());
-    if (const auto* button = dynamic_cast<const Button*>(&image); button && !button->interactable)
+    if (button && !button->interactable)
         tint = { tint.r * DimmedShade, tint.g * DimmedShade, tint.b * DimmedShade, tint.a * DimmedAlpha };
     return tint;
 }
@@ -314,37 +314,60 @@ void Renderer::CollectWorld(const Runtime& runtime)
     }
 }
 
+Renderer::CanvasPart Renderer::PartOf(const Component& component)
+{
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, part] : m_parts)
+        if (known == type)
+            return part;
+    CanvasPart part = dynamic_cast<const Button*>(&component) ? CanvasPart::Button
+        : dynamic_cast<const Image*>(&component)              ? CanvasPart::Image
+        : dynamic_cast<const Label*>(&component)              ? CanvasPart::Label
+                                                              : CanvasPart::None;
+    m_parts.emplace_back(type, part);
+    return part;
+}
+
 void Renderer::Collect(Runtime& runtime)
 {
     m_itemCount = 0;
     CollectWorld(runtime);
     // An object's images go under its labels: an image on a label's own object is its backing.
     ForEachInDrawOrder(runtime, [&](Entity& entity) {
-        for (const auto& component : entity.Components())
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                Colour tint = Tint(*image);
-                if (tint.a < InvisibleAlpha)
-                    continue;
-                Item& item = NextItem(entity, { image->width, image->height }, tint);
-                item.sprite = image->sprite;
-                item.fill = image->fill;
-                item.fillAmount = image->fillAmount;
-            }
-        for (const auto& component : entity.Components())
-            if (const auto* label = dynamic_cast<const Label*>(component.get())) {
-                float alpha = label->EffectiveAlpha();
-                if (label->text.empty() || alpha < InvisibleAlpha)
-                    continue;
-                Item& item = NextItem(entity, { label->width, label->height }, label->colour.WithAlpha(alpha));
-                item.label = label;
-                // Far more than any label's box can show; drawing then costs the same however long the
-                // text is (a wrapped text is laid out anew whenever it changes).
-                item.text = ClippedUtf8(label->text, MostDrawnCharacters);
-                item.fontSize = label->fontSize;
-                item.align = label->align;
-                item.bold = label->bold;
-                item.shrinkToFit = label->shrinkToFit;
-            }
+        bool hasLabel = false;
+        for (const auto& component : entity.Components()) {
+            CanvasPart part = PartOf(*component);
+            hasLabel |= part == CanvasPart::Label;
+            if (part != CanvasPart::Image && part != CanvasPart::Button)
+                continue;
+            const auto& image = static_cast<const Image&>(*component);
+            Colour tint = Tint(image, part == CanvasPart::Button ? &static_cast<const Button&>(image) : nullptr);
+            if (tint.a < InvisibleAlpha)
+                continue;
+            Item& item = NextItem(entity, { image.width, image.height }, tint);
+            item.sprite = image.sprite;
+            item.fill = image.fill;
+            item.fillAmount = image.fillAmount;
+        }
+        if (!hasLabel)
+            return;
+        for (const auto& component : entity.Components()) {
+            if (PartOf(*component) != CanvasPart::Label)
+                continue;
+            const auto& label = static_cast<const Label&>(*component);
+            float alpha = label.EffectiveAlpha();
+            if (label.text.empty() || alpha < InvisibleAlpha)
+                continue;
+            Item& item = NextItem(entity, { label.width, label.height }, label.colour.WithAlpha(alpha));
+            item.label = &label;
+            // Far more than any label's box can show; drawing then costs the same however long the
+            // text is (a wrapped text is laid out anew whenever it changes).
+            item.text = ClippedUtf8(label.text, MostDrawnCharacters);
+            item.fontSize = label.fontSize;
+            item.align = label.align;
+            item.bold = label.bold;
+            item.shrinkToFit = label.shrinkToFit;
+        }
     });
     m_items.resize(m_itemCount);
 }

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace brimoza {
@@ -76,6 +78,12 @@ private:
         bool operator==(const Item&) const = default;
     };
 
+    // What a component draws on a canvas, found by a cast once for each kind of component and then
+    // by its type alone: a cast that fails compares type names, and each frame asks this of every
+    // component of every shown widget.
+    enum class CanvasPart : std::uint8_t { None, Image, Button, Label };
+    CanvasPart PartOf(const Component& component);
+
     void Collect(Runtime& runtime);
     void CollectWorld(const Runtime& runtime);
     Item& NextItem(const Entity& owner, Vec2 size, Colour colour);
@@ -122,6 +130,7 @@ private:
     std::size_t m_baseCount { 0 };
     std::size_t m_steadyCount { 0 };
     std::vector<WorldSprite> m_world;
+    std::vector<std::pair<const std::type_info*, CanvasPart>> m_parts;
     bool m_haveDrawn { false };
     Letterbox m_drawnLetterbox;
     Colour m_drawnBackground;
