@@ -3,17 +3,21 @@
 // measurement's: the level waits 3 s, the aim is held 0.5 s along the hint, the ball flies to the win,
 // the win plays out for 6 s, and the level starts again. Reported as the percentage of one core that
 // the game's own work takes per second of play, for the whole round and for each of its moments. Target:
-// under 3 %. The window's upload, the sleeps between frames and the sound mixer's thread are the
-// platform's, outside this.
+// under 3 %. Frames run back to back, or paced as on a screen, each one starting 1/60 s after the
+// last: a frame after a sleep finds the caches cold, and costs several times as much. The window's
+// upload, the sleeps themselves and the sound mixer's thread are the platform's, outside this.
 #include "BenchGame.h"
 #include "app/Aiming.h"
 #include "core/render/Renderer.h"
+#include "core/platform/FramePacer.h"
 #include "core/render/SdlHandles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace brimoza {
 namespace {
@@ -33,7 +37,7 @@ struct Tally {
     std::array<int, Moments> frames {};
 };
 
-void RoundsOfPlay(benchmark::State& state)
+void RoundsOfPlay(benchmark::State& state, bool paced)
 {
     int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
     Runtime runtime(bench::Config(std::nullopt));
@@ -45,7 +49,10 @@ void RoundsOfPlay(benchmark::State& state)
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
     Renderer renderer(software.get(), *surface);
     Tally tally;
+    FramePacer pacer;
     auto frame = [&](Moment moment) {
+        if (paced)
+            std::this_thread::sleep_until(pacer.Next(std::chrono::steady_clock::now(), std::chrono::nanoseconds(std::chrono::seconds(1)) / 60));
         double start = ThreadSeconds();
         runtime.RunFrame(bench::Frame);
         renderer.Draw(runtime);
@@ -85,7 +92,8 @@ void RoundsOfPlay(benchmark::State& state)
     state.counters["percent_of_a_core"] = 100 * seconds / (played * bench::Frame);
     state.counters["seconds_a_round"] = played * bench::Frame / static_cast<double>(state.iterations());
 }
-BENCHMARK(RoundsOfPlay)->ArgName("width")->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(RoundsOfPlay, BackToBack, false)->ArgName("width")->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(RoundsOfPlay, Paced, true)->ArgName("width")->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }
 }
