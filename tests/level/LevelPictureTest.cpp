@@ -1,8 +1,11 @@
 // A level in play drawn as the window draws it, redrawing only what changed from frame to frame, is
 // the same picture, pixel for pixel, as the level drawn afresh: motes, the ball, the aim dots, breaking
-// walls and their bursts, counters and the gate.
+// walls and their bursts, counters and the gate; the win panel coming in over the dimming level, and
+// the overlay of a scene change covering and uncovering it.
 #include "core/render/Renderer.h"
 #include "core/render/Screenshot.h"
+#include "flow/GameManager.h"
+#include "level/LevelController.h"
 #include "level/LevelFile.h"
 #include "support/LevelWorld.h"
 #include "support/Picture.h"
@@ -38,39 +41,76 @@ struct Output {
 
 class LevelPicture : public ::testing::TestWithParam<Output> { };
 
+// A level's frames drawn one after another onto one output, as the window draws them.
+struct FrameByFrame {
+    LevelWorld& game;
+    int width;
+    int height;
+    SurfacePtr surface { SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) };
+    RendererPtr software { SDL_CreateSoftwareRenderer(surface.get()) };
+    Renderer renderer { software.get(), *surface };
+
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            game.runtime->RunFrame(testing::Frame);
+            renderer.Draw(*game.runtime);
+        }
+        SDL_RenderFlush(software.get());
+    }
+    void ExpectWhole(const std::string& moment)
+    {
+        std::string error;
+        Picture afresh(RenderFrame(*game.runtime, width, height, error));
+        ASSERT_TRUE(afresh.Exists()) << error;
+        EXPECT_EQ(DifferingPixels(Picture(SurfacePtr(SDL_DuplicateSurface(surface.get()))), afresh), 0) << moment;
+    }
+};
+
 TEST_P(LevelPicture, RedrawingWhatChangedShowsTheWholeFrame)
 {
     const auto [width, height] = GetParam();
     std::string level = ShippedLevel(12);
     LevelWorld game({ level });
     game.Play(1);
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-    Renderer renderer(software.get(), *surface);
-    renderer.Draw(*game.runtime);
-    auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            game.runtime->RunFrame(testing::Frame);
-            renderer.Draw(*game.runtime);
-        }
-        SDL_RenderFlush(software.get());
-    };
-    auto expectWhole = [&](const char* moment) {
-        std::string error;
-        Picture afresh(RenderFrame(*game.runtime, width, height, error));
-        ASSERT_TRUE(afresh.Exists()) << error;
-        EXPECT_EQ(DifferingPixels(Picture(SurfacePtr(SDL_DuplicateSurface(surface.get()))), afresh), 0) << moment;
-    };
-    run(90);
-    expectWhole("waiting for the player");
+    FrameByFrame frames { game, width, height };
+    frames.renderer.Draw(*game.runtime);
+    frames.Run(90);
+    frames.ExpectWhole("waiting for the player");
     game.runtime->pointer.Press(*AimPoint(ReadLevelText(level).level->hint.degrees));
-    run(40);
-    expectWhole("aiming");
+    frames.Run(40);
+    frames.ExpectWhole("aiming");
     game.runtime->pointer.Release();
     for (int moment = 0; moment < 6; ++moment) {
-        run(37);
-        expectWhole("in flight");
+        frames.Run(37);
+        frames.ExpectWhole("in flight");
     }
+}
+
+// While a see-through cover fades over the whole screen, what lies under it comes from a layer of its
+// own, redrawn only where the motes drift.
+TEST_P(LevelPicture, AFadingCoverOverTheLevelShowsTheWholeFrame)
+{
+    const auto [width, height] = GetParam();
+    std::string level = ShippedLevel(12);
+    LevelWorld game({ level });
+    game.Play(1);
+    FrameByFrame frames { game, width, height };
+    frames.renderer.Draw(*game.runtime);
+    game.Launch(ReadLevelText(level).level->hint.degrees);
+    for (int frame = 0; frame < 600 && !LevelController::Instance()->LevelEnded; ++frame)
+        frames.Run(1);
+    ASSERT_TRUE(LevelController::Instance()->LevelEnded);
+    for (int moment = 0; moment < 16; ++moment) {
+        frames.Run(9);
+        frames.ExpectWhole("the win panel coming in, frame " + std::to_string(9 * (moment + 1)));
+    }
+    GameManager::Instance()->LoadScene(2, false);
+    for (int moment = 0; moment < 24; ++moment) {
+        frames.Run(5);
+        frames.ExpectWhole("the level covered and uncovered, frame " + std::to_string(5 * (moment + 1)));
+    }
+    EXPECT_GT(frames.renderer.FramesOverVeil(), 20U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LevelPicture, ::testing::Values(Output { 540, 960 }, Output { 1080, 1920 }, Output { 701, 1003 }),

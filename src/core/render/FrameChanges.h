@@ -5,6 +5,7 @@
 // same things in the same order as before and is already right on the screen.
 #include <SDL.h>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace brimoza {
@@ -21,8 +22,8 @@ public:
 
     // `before` and `now` are the lists drawn last frame and this one, with the places they cover.
     template <class Thing>
-    void AddDifferences(const std::vector<Thing>& before, const std::vector<SDL_Rect>& beforePlaces, const std::vector<Thing>& now,
-        const std::vector<SDL_Rect>& nowPlaces);
+    void AddDifferences(std::span<const Thing> before, std::span<const SDL_Rect> beforePlaces, std::span<const Thing> now,
+        std::span<const SDL_Rect> nowPlaces);
 
 private:
     void JoinNear(const SDL_Rect& canvas);
@@ -32,7 +33,7 @@ private:
     static constexpr std::size_t LookAhead = 24;
 
     template <class Thing>
-    static std::size_t StepsTo(const std::vector<Thing>& list, std::size_t from, const Thing& wanted)
+    static std::size_t StepsTo(std::span<const Thing> list, std::size_t from, const Thing& wanted)
     {
         for (std::size_t step = 1; step <= LookAhead && from + step < list.size(); ++step)
             if (list[from + step] == wanted)
@@ -44,8 +45,8 @@ private:
 };
 
 template <class Thing>
-void FrameChanges::AddDifferences(const std::vector<Thing>& before, const std::vector<SDL_Rect>& beforePlaces,
-    const std::vector<Thing>& now, const std::vector<SDL_Rect>& nowPlaces)
+void FrameChanges::AddDifferences(std::span<const Thing> before, std::span<const SDL_Rect> beforePlaces, std::span<const Thing> now,
+    std::span<const SDL_Rect> nowPlaces)
 {
     std::size_t old = 0, fresh = 0;
     while (old < before.size() && fresh < now.size()) {

@@ -172,6 +172,15 @@ bool OutputSurface::BlendRuns(const std::vector<PixelRun>& runs, SDL_Color colou
     return true;
 }
 
+bool OutputSurface::CopyInto(SDL_Texture* texture, const SDL_Rect& area)
+{
+    SDL_Surface* surface = DirectSurface();
+    SDL_Rect bounds { 0, 0, surface ? surface->w : 0, surface ? surface->h : 0 }, inside;
+    if (!surface || !SDL_IntersectRect(&area, &bounds, &inside))
+        return surface != nullptr;
+    return SDL_UpdateTexture(texture, &inside, PixelAt(*surface, inside.x, inside.y), surface->pitch) == 0;
+}
+
 bool OutputSurface::FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour)
 {
     SDL_Surface* surface = DirectSurface();

@@ -17,6 +17,9 @@ constexpr float DimmedAlpha = 0.5f;
 // A widget this faded draws nothing, so an overlay at rest costs no blending.
 constexpr float InvisibleAlpha = 1 / 512.0f;
 constexpr std::size_t MostDrawnCharacters = 2000;
+// Past this fraction of the screen changed under a veil since the veiled layer was kept, the whole
+// layer is drawn again in one go.
+constexpr long long MostVeiledChange = 2;
 
 Uint8 Byte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
@@ -171,17 +174,19 @@ bool Renderer::Draw(Runtime& runtime)
     if (whole) {
         m_baseCount = 0;
         m_steadyCount = 0;
+        m_veiledItems.clear();
         DrawBars(canvas);
-        Repaint(canvas, covered, letterbox, 0);
+        Repaint(canvas, covered, letterbox, 0, m_items.size());
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(m_target, &width, &height);
         m_changed.Add({ 0, 0, width, height });
     } else {
-        m_changed.AddDifferences(m_drawnItems, m_drawnBounds, m_items, m_bounds);
+        m_changed.AddDifferences<Item>(m_drawnItems, m_drawnBounds, m_items, m_bounds);
         m_changed.Settle(canvas);
         std::size_t under = m_changed.Areas().empty() ? 0 : KeepBase(canvas, covered, letterbox);
-        for (const SDL_Rect& area : m_changed.Areas())
-            Repaint(area, covered, letterbox, under);
+        if (!RepaintOverVeil(canvas, covered, letterbox, under))
+            for (const SDL_Rect& area : m_changed.Areas())
+                Repaint(area, covered, letterbox, under, m_items.size());
     }
     m_text->ForgetUnused();
     m_meshes.EndFrame();
@@ -194,8 +199,9 @@ bool Renderer::Draw(Runtime& runtime)
 }
 
 // Everything the area shows is drawn again from the background up, clipped to the area: what lies
-// outside it is left as the last frame drew it. The first `under` items come from the base layer.
-void Renderer::Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under)
+// outside it is left as the last frame drew it. The first `under` items come from the base layer, and
+// the items from `to` on are left out.
+void Renderer::Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under, std::size_t to)
 {
     SDL_RenderSetClipRect(m_target, &area);
     if (under > 0) {
@@ -206,7 +212,7 @@ void Renderer::Repaint(const SDL_Rect& area, bool covered, const Letterbox& lett
         SDL_SetRenderDrawColor(m_target, colour.r, colour.g, colour.b, 255);
         SDL_RenderFillRect(m_target, &area);
     }
-    DrawItems(area, letterbox, under, m_items.size());
+    DrawItems(area, letterbox, under, to);
 }
 
 void Renderer::DrawItems(const SDL_Rect& area, const Letterbox& letterbox, std::size_t from, std::size_t to)
@@ -235,7 +241,7 @@ std::size_t Renderer::KeepBase(const SDL_Rect& canvas, bool covered, const Lette
         ++steady;
     bool held = steady > 0 && steady == m_steadyCount;
     m_steadyCount = steady;
-    if (!held || !MakeBaseTexture())
+    if (!held || !MakeLayer(m_base))
         return 0;
     SDL_SetRenderTarget(m_target, m_base.get());
     SDL_RenderSetClipRect(m_target, &canvas);
@@ -253,18 +259,74 @@ std::size_t Renderer::KeepBase(const SDL_Rect& canvas, bool covered, const Lette
 }
 
 // The same size and pixel format as the output, so that a copy from it is exactly what drawing
-// there would have made.
-bool Renderer::MakeBaseTexture()
+// there would have made. False (and the layer made again) when the output's size changed.
+bool Renderer::MakeLayer(TexturePtr& layer)
 {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(m_target, &width, &height);
     int haveWidth = 0, haveHeight = 0;
-    if (m_base && SDL_QueryTexture(m_base.get(), nullptr, nullptr, &haveWidth, &haveHeight) == 0 && haveWidth == width && haveHeight == height)
+    if (layer && SDL_QueryTexture(layer.get(), nullptr, nullptr, &haveWidth, &haveHeight) == 0 && haveWidth == width && haveHeight == height)
         return true;
-    m_base.reset(SDL_CreateTexture(m_target, m_pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
-    if (m_base)
-        SDL_SetTextureBlendMode(m_base.get(), SDL_BLENDMODE_NONE);
-    return m_base != nullptr;
+    layer.reset(SDL_CreateTexture(m_target, m_pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (layer)
+        SDL_SetTextureBlendMode(layer.get(), SDL_BLENDMODE_NONE);
+    return layer != nullptr;
+}
+
+// A see-through cover fading over the whole screen (a scene change's overlay, the dimming behind a
+// panel) changes every pixel each frame, while what lies under it mostly holds still: the motes drift
+// in a few small places. What lies under it is kept in the veiled layer: each frame draws it again
+// only where it changed, straight onto the output, and keeps those places in the layer; the frame
+// is then a copy of the layer with the veil and what lies over it drawn on top. The same pixels as
+// drawing it all, at a fraction of the cost. False, and nothing drawn, when the frame has no veil or
+// does not change in full.
+bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox, std::size_t under)
+{
+    const std::vector<SDL_Rect>& areas = m_changed.Areas();
+    if (areas.size() != 1 || !SDL_RectEquals(&areas.front(), &canvas))
+        return false;
+    auto found = std::find_if(m_items.rbegin(), m_items.rend(), IsVeil);
+    if (found == m_items.rend())
+        return false;
+    auto veil = static_cast<std::size_t>(m_items.rend() - found) - 1;
+    if (veil == 0 || under > veil)
+        return false;
+    const SDL_Texture* before = m_veiled.get();
+    if (!MakeLayer(m_veiled)) {
+        m_veiledItems.clear();
+        return false;
+    }
+    bool kept = m_veiled.get() == before && !m_veiledItems.empty();
+    m_veilChanges.Clear();
+    if (kept) {
+        m_veilChanges.AddDifferences<Item>(m_veiledItems, m_veiledBounds, { m_items.data(), veil }, { m_bounds.data(), veil });
+        m_veilChanges.Settle(canvas);
+        long long changed = 0;
+        for (const SDL_Rect& area : m_veilChanges.Areas())
+            changed += static_cast<long long>(area.w) * area.h;
+        kept = changed <= static_cast<long long>(canvas.w) * canvas.h / MostVeiledChange;
+    }
+    if (!kept) {
+        m_veilChanges.Clear();
+        m_veilChanges.Add(canvas);
+    }
+    for (const SDL_Rect& area : m_veilChanges.Areas()) {
+        Repaint(area, covered, letterbox, under, veil);
+        if (!m_output.CopyInto(m_veiled.get(), area)) {
+            // Only a software renderer's own surface can be read back: draw the frame as usual.
+            m_veiledItems.clear();
+            Repaint(canvas, covered, letterbox, under, m_items.size());
+            return true;
+        }
+    }
+    m_veiledItems.assign(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(veil));
+    m_veiledBounds.assign(m_bounds.begin(), m_bounds.begin() + static_cast<std::ptrdiff_t>(veil));
+    SDL_RenderSetClipRect(m_target, &canvas);
+    if (kept)
+        SDL_RenderCopy(m_target, m_veiled.get(), &canvas, &canvas);
+    DrawItems(canvas, letterbox, veil, m_items.size());
+    ++m_framesOverVeil;
+    return true;
 }
 
 Renderer::Item& Renderer::NextItem(const Entity& owner, Vec2 size, Colour colour)
@@ -372,13 +434,18 @@ void Renderer::Collect(Runtime& runtime)
     m_items.resize(m_itemCount);
 }
 
-bool Renderer::CoversScreen(const Item& item)
+// A plain rectangle of one colour, upright and uncut, over the whole reference screen.
+bool Renderer::SpansScreen(const Item& item)
 {
     Vec2 half { std::fabs(item.size.x * item.scale.x) / 2, std::fabs(item.size.y * item.scale.y) / 2 };
-    return !item.label && item.rotation == 0 && Byte(item.colour.a) == 255 && IsOpaqueRectangle(item.sprite)
-        && (item.fill == Image::Fill::None || item.fillAmount >= 1) && item.centre.x - half.x <= 0 && item.centre.y - half.y <= 0
-        && item.centre.x + half.x >= ReferenceWidth && item.centre.y + half.y >= ReferenceHeight;
+    return !item.label && item.rotation == 0 && IsOpaqueRectangle(item.sprite) && (item.fill == Image::Fill::None || item.fillAmount >= 1)
+        && item.centre.x - half.x <= 0 && item.centre.y - half.y <= 0 && item.centre.x + half.x >= ReferenceWidth
+        && item.centre.y + half.y >= ReferenceHeight;
 }
+
+bool Renderer::CoversScreen(const Item& item) { return Byte(item.colour.a) == 255 && SpansScreen(item); }
+
+bool Renderer::IsVeil(const Item& item) { return Byte(item.colour.a) < 255 && SpansScreen(item); }
 
 // What lies under a full-screen cover (the level's backdrop, the menu's background, an overlay) is
 // neither drawn nor compared: a spinner turning under the menu then leaves the screen still.

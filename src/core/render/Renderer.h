@@ -57,6 +57,8 @@ public:
     Letterbox CurrentLetterbox() const;
     // How many label texts were rasterised so far (a still screen and a panel shown again make none).
     std::size_t TextsRasterised() const { return m_text ? m_text->Rasterised() : 0; }
+    // How many frames were drawn over the layer kept under a see-through cover fading over the screen.
+    std::size_t FramesOverVeil() const { return m_framesOverVeil; }
 
 private:
     // What one widget puts on the screen, in reference pixels: its size before its object's scale.
@@ -96,17 +98,20 @@ private:
         Uint8 alpha { 255 };
     };
 
+    static bool SpansScreen(const Item& item);
     static bool CoversScreen(const Item& item);
+    static bool IsVeil(const Item& item);
     // True when something opaque covers the whole screen: what lay under it is gone from the list.
     bool DropCoveredItems();
     static SDL_Rect CanvasRect(const Letterbox& letterbox);
     void PlaceItems(const Letterbox& letterbox);
     LabelPlace PlaceLabel(const Item& item, const Letterbox& letterbox);
     void DrawBars(const SDL_Rect& canvas);
-    void Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under);
+    void Repaint(const SDL_Rect& area, bool covered, const Letterbox& letterbox, std::size_t under, std::size_t to);
+    bool RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox, std::size_t under);
     void DrawItems(const SDL_Rect& area, const Letterbox& letterbox, std::size_t from, std::size_t to);
     std::size_t KeepBase(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox);
-    bool MakeBaseTexture();
+    bool MakeLayer(TexturePtr& layer);
     void DrawImage(const Item& item, const Letterbox& letterbox, const SDL_Rect& area);
     void DrawLabel(const Item& item, const LabelPlace& place);
 
@@ -129,6 +134,13 @@ private:
     std::vector<Item> m_baseItems;
     std::size_t m_baseCount { 0 };
     std::size_t m_steadyCount { 0 };
+    // The veiled layer: what lies under the see-through cover over the whole screen, as m_veiledItems
+    // (none when it must be drawn afresh) drew it.
+    TexturePtr m_veiled;
+    std::vector<Item> m_veiledItems;
+    std::vector<SDL_Rect> m_veiledBounds;
+    FrameChanges m_veilChanges;
+    std::size_t m_framesOverVeil { 0 };
     std::vector<WorldSprite> m_world;
     std::vector<std::pair<const std::type_info*, CanvasPart>> m_parts;
     bool m_haveDrawn { false };
