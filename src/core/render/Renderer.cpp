@@ -188,11 +188,6 @@ bool Renderer::Draw(Runtime& runtime)
             for (const SDL_Rect& area : m_changed.Areas())
                 Repaint(area, covered, letterbox, under, m_items.size());
     }
-    // The veiled layer is a picture of the whole output: it is kept only while a veil is there.
-    if (m_veiled && std::none_of(m_items.begin(), m_items.end(), IsVeil)) {
-        m_veiled.reset();
-        m_veiledItems.clear();
-    }
     m_text->ForgetUnused();
     m_meshes.EndFrame();
     std::swap(m_items, m_drawnItems);
