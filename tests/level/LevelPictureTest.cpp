@@ -39,8 +39,6 @@ struct Output {
     int height;
 };
 
-class LevelPicture : public ::testing::TestWithParam<Output> { };
-
 // A level's frames drawn one after another onto one output, as the window draws them.
 struct FrameByFrame {
     LevelWorld& game;
@@ -67,17 +65,27 @@ struct FrameByFrame {
     }
 };
 
+// Level 12 at its start, drawn once.
+class LevelPicture : public ::testing::TestWithParam<Output> {
+protected:
+    static LevelWorld& Started(LevelWorld& game)
+    {
+        game.Play(1);
+        return game;
+    }
+    void SetUp() override { frames.renderer.Draw(*game.runtime); }
+
+    std::string level { ShippedLevel(12) };
+    float hint { ReadLevelText(level).level->hint.degrees };
+    LevelWorld game { { level } };
+    FrameByFrame frames { Started(game), GetParam().width, GetParam().height };
+};
+
 TEST_P(LevelPicture, RedrawingWhatChangedShowsTheWholeFrame)
 {
-    const auto [width, height] = GetParam();
-    std::string level = ShippedLevel(12);
-    LevelWorld game({ level });
-    game.Play(1);
-    FrameByFrame frames { game, width, height };
-    frames.renderer.Draw(*game.runtime);
     frames.Run(90);
     frames.ExpectWhole("waiting for the player");
-    game.runtime->pointer.Press(*AimPoint(ReadLevelText(level).level->hint.degrees));
+    game.runtime->pointer.Press(*AimPoint(hint));
     frames.Run(40);
     frames.ExpectWhole("aiming");
     game.runtime->pointer.Release();
@@ -91,13 +99,7 @@ TEST_P(LevelPicture, RedrawingWhatChangedShowsTheWholeFrame)
 // own, redrawn only where the motes drift.
 TEST_P(LevelPicture, AFadingCoverOverTheLevelShowsTheWholeFrame)
 {
-    const auto [width, height] = GetParam();
-    std::string level = ShippedLevel(12);
-    LevelWorld game({ level });
-    game.Play(1);
-    FrameByFrame frames { game, width, height };
-    frames.renderer.Draw(*game.runtime);
-    game.Launch(ReadLevelText(level).level->hint.degrees);
+    game.Launch(hint);
     for (int frame = 0; frame < 600 && !LevelController::Instance()->LevelEnded; ++frame)
         frames.Run(1);
     ASSERT_TRUE(LevelController::Instance()->LevelEnded);
