@@ -29,6 +29,8 @@ public:
     // Fills the pixels of `runs` with the opaque `colour`, as SDL_RenderFillRects does for each run's
     // rectangle, without the cost SDL adds to every rectangle.
     bool FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour);
+    // Whether the output's pixels can be reached now: a software renderer drawing into its surface.
+    bool Reachable() { return DirectSurface() != nullptr; }
     // Copies `area` of the output, with the drawing queued so far done, into the same place of
     // `texture`, which has the output's size and pixel format.
     bool CopyInto(SDL_Texture* texture, const SDL_Rect& area);

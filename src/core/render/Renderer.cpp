@@ -259,7 +259,7 @@ std::size_t Renderer::KeepBase(const SDL_Rect& canvas, bool covered, const Lette
 }
 
 // The same size and pixel format as the output, so that a copy from it is exactly what drawing
-// there would have made. False (and the layer made again) when the output's size changed.
+// there would have made; made again when the output's size changed. False if it cannot be made.
 bool Renderer::MakeLayer(TexturePtr& layer)
 {
     int width = 0, height = 0;
@@ -279,7 +279,7 @@ bool Renderer::MakeLayer(TexturePtr& layer)
 // only where it changed, straight onto the output, and keeps those places in the layer; the frame
 // is then a copy of the layer with the veil and what lies over it drawn on top. The same pixels as
 // drawing it all, at a fraction of the cost. False, and nothing drawn, when the frame has no veil or
-// does not change in full.
+// does not change in full, or the output is another renderer's (the browser's).
 bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox, std::size_t under)
 {
     const std::vector<SDL_Rect>& areas = m_changed.Areas();
@@ -289,7 +289,8 @@ bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Lette
     if (found == m_items.rend())
         return false;
     auto veil = static_cast<std::size_t>(m_items.rend() - found) - 1;
-    if (veil == 0 || under > veil)
+    // The layer is kept from what is drawn onto the output, so only where its pixels can be read.
+    if (veil == 0 || under > veil || !m_output.Reachable())
         return false;
     const SDL_Texture* before = m_veiled.get();
     if (!MakeLayer(m_veiled)) {
@@ -313,7 +314,6 @@ bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Lette
     for (const SDL_Rect& area : m_veilChanges.Areas()) {
         Repaint(area, covered, letterbox, under, veil);
         if (!m_output.CopyInto(m_veiled.get(), area)) {
-            // Only a software renderer's own surface can be read back: draw the frame as usual.
             m_veiledItems.clear();
             Repaint(canvas, covered, letterbox, under, m_items.size());
             return true;
