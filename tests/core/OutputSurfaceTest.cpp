@@ -49,9 +49,14 @@ TEST(OutputSurface, BlendsARectangleAsTheSoftwareRendererDoes)
     // clip; one of no width, which SDL still fills a pixel wide.
     const Case cases[] { { { 0, 0, 256, 256 }, nullptr }, { { 3, 5, 101, 77 }, nullptr }, { { -40, 200, 90, 90 }, nullptr },
         { { 10, 0, 1, 256 }, &clip }, { { 0, 30, 255, 7 }, &clip }, { { 120, 40, 0, 50 }, nullptr }, { { 300, 10, 5, 5 }, nullptr } };
+    std::vector<int> everyAlpha;
+    for (int alpha = 1; alpha < 255; ++alpha)
+        everyAlpha.push_back(alpha);
+    const std::vector<int> someAlphas { 1, 2, 77, 128, 200, 254 };
     for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
         for (const Case& c : cases)
-            for (int alpha : { 1, 2, 77, 128, 200, 254 }) {
+            // The whole target under every alpha: every channel value times every weight.
+            for (int alpha : &c == cases ? everyAlpha : someAlphas) {
                 SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " rect " << c.rect.x << "," << c.rect.y << " "
                                                 << c.rect.w << "x" << c.rect.h << " alpha " << alpha);
                 SDL_Color colour { Uint8(random()), Uint8(random()), Uint8(random()), Uint8(alpha) };
@@ -70,6 +75,39 @@ TEST(OutputSurface, BlendsARectangleAsTheSoftwareRendererDoes)
                 ASSERT_TRUE(output.BlendRect(c.rect, colour));
                 ASSERT_TRUE(SamePixels(expected, actual));
             }
+}
+
+// A layer copied back with a see-through colour blended on the way is the copy with the colour then
+// filled over it; with no alpha, the copy alone. Only what lies inside the clip changes.
+TEST(OutputSurface, CopiesALayerBackBlendingAColourOnTheWay)
+{
+    SDL_Rect clip { 3, 9, 250, 230 }, area { 0, 5, 256, 240 };
+    for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
+        for (int alpha : { 0, 1, 77, 200, 254 }) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " alpha " << alpha);
+            SDL_Color colour { 40, Uint8(255 - alpha), 201, Uint8(alpha) };
+            // The layer is kept from a picture of every channel value under every alpha.
+            Target kept = Ramp(format), expected = Ramp(format), actual = Ramp(format);
+            OutputSurface keeping(kept.renderer.get(), kept.surface.get());
+            SurfacePtr layer;
+            ASSERT_TRUE(keeping.FitLayer(layer));
+            ASSERT_TRUE(keeping.CopyInto(*layer, { 0, 0, 256, 256 }));
+            for (const Target* target : { &expected, &actual }) {
+                SDL_FillRect(target->surface.get(), nullptr, SDL_MapRGB(target->surface->format, 7, 70, 170));
+                SDL_RenderSetClipRect(target->renderer.get(), &clip);
+            }
+            SDL_Rect copied;
+            SDL_IntersectRect(&area, &clip, &copied);
+            SDL_SetSurfaceBlendMode(kept.surface.get(), SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(kept.surface.get(), &copied, expected.surface.get(), &copied);
+            if (alpha > 0) {
+                SDL_SetRenderDrawColor(expected.renderer.get(), colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRect(expected.renderer.get(), &area);
+            }
+            OutputSurface output(actual.renderer.get(), actual.surface.get());
+            ASSERT_TRUE(output.CopyFrom(*layer, area, colour));
+            ASSERT_TRUE(SamePixels(expected, actual));
+        }
 }
 
 // Runs along rows and columns, overlapping, one poking out of the clip: each blended as SDL blits a

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brimoza {
 
@@ -36,35 +39,74 @@ struct Blend {
     }
 
     // For t up to 255 * 255, (t + 1 + t / 256) / 256 is t / 255 rounded down.
-    void Apply(std::uint8_t* bytes) const
+    void Apply(const std::uint8_t* from, std::uint8_t* to) const
     {
         Pixels pixels;
-        std::memcpy(&pixels, bytes, sizeof pixels);
+        std::memcpy(&pixels, from, sizeof pixels);
         Channels t = __builtin_convertvector(pixels, Channels) * keep;
         Channels kept = byTwoFiftyFive ? (t + 1 + (t >> 8)) >> 8 : t >> 8;
         pixels = __builtin_convertvector(kept + add, Pixels);
-        std::memcpy(bytes, &pixels, sizeof pixels);
+        std::memcpy(to, &pixels, sizeof pixels);
     }
 
     // The same for one pixel, the last of a row or one of a column.
-    void ApplyOne(std::uint8_t* bytes) const
+    void ApplyOne(const std::uint8_t* from, std::uint8_t* to) const
     {
         for (int c = 0; c < 4; ++c) {
-            unsigned t = bytes[c] * unsigned(keep[c]);
-            bytes[c] = static_cast<std::uint8_t>((byTwoFiftyFive ? (t + 1 + (t >> 8)) >> 8 : t >> 8) + add[c]);
+            unsigned t = from[c] * unsigned(keep[c]);
+            to[c] = static_cast<std::uint8_t>((byTwoFiftyFive ? (t + 1 + (t >> 8)) >> 8 : t >> 8) + add[c]);
         }
     }
+    void ApplyOne(std::uint8_t* bytes) const { ApplyOne(bytes, bytes); }
 
-    // `count` pixels `step` bytes apart.
+    // `count` pixels `step` bytes apart, blended in place.
     void Along(std::uint8_t* first, int count, std::ptrdiff_t step) const
     {
-        int done = 0;
-        if (step == 4)
-            for (; done + PixelsAtOnce <= count; done += PixelsAtOnce)
-                Apply(first + 4 * done);
-        for (; done < count; ++done)
+        if (step == 4) {
+            Across(first, first, count);
+            return;
+        }
+        for (int done = 0; done < count; ++done)
             ApplyOne(first + done * step);
     }
+
+    // `count` pixels side by side, read from `from` and written blended to `to`.
+    void Across(const std::uint8_t* from, std::uint8_t* to, int count) const
+    {
+        int done = 0;
+#if defined(__SSE2__)
+        if (byTwoFiftyFive)
+            done = AcrossByTwoFiftyFive(from, to, count);
+#endif
+        for (; done + PixelsAtOnce <= count; done += PixelsAtOnce)
+            Apply(from + 4 * done, to + 4 * done);
+        for (; done < count; ++done)
+            ApplyOne(from + 4 * done, to + 4 * done);
+    }
+
+#if defined(__SSE2__)
+    // For t up to 255 * 255, t / 255 rounded down is also the high half of t * 0x8081 shifted down
+    // by 7 more: half the steps, with the multiply that keeps a product's high half. A fade over the
+    // whole screen blends every pixel of it each frame. Returns how many pixels it blended.
+    int AcrossByTwoFiftyFive(const std::uint8_t* from, std::uint8_t* to, int count) const
+    {
+        // Two pixels' channels: the same for each half of four pixels.
+        __m128i keepHalf, addHalf;
+        std::memcpy(&keepHalf, &keep, sizeof keepHalf);
+        std::memcpy(&addHalf, &add, sizeof addHalf);
+        const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081)), zero = _mm_setzero_si128();
+        auto blendHalf = [&](__m128i channels) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(channels, keepHalf), reciprocal), 7), addHalf);
+        };
+        int done = 0;
+        for (; done + 4 <= count; done += 4) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * done));
+            __m128i low = blendHalf(_mm_unpacklo_epi8(pixels, zero)), high = blendHalf(_mm_unpackhi_epi8(pixels, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * done), _mm_packus_epi16(low, high));
+        }
+        return done;
+    }
+#endif
 };
 
 // SDL_RenderFillRect's blend: the colour weighted by alpha / 255 (an XRGB pixel's top byte ends zero).
@@ -107,6 +149,11 @@ SDL_Rect Reach(SDL_Renderer* target, const SDL_Surface& surface)
             return {};
     }
     return bounds;
+}
+
+bool SameShape(const SDL_Surface& layer, const SDL_Surface& output)
+{
+    return layer.w == output.w && layer.h == output.h && layer.format->format == output.format->format;
 }
 }
 
@@ -172,13 +219,48 @@ bool OutputSurface::BlendRuns(const std::vector<PixelRun>& runs, SDL_Color colou
     return true;
 }
 
-bool OutputSurface::CopyInto(SDL_Texture* texture, const SDL_Rect& area)
+bool OutputSurface::FitLayer(SurfacePtr& layer)
 {
     SDL_Surface* surface = DirectSurface();
-    SDL_Rect bounds { 0, 0, surface ? surface->w : 0, surface ? surface->h : 0 }, inside;
-    if (!surface || !SDL_IntersectRect(&area, &bounds, &inside))
-        return surface != nullptr;
-    return SDL_UpdateTexture(texture, &inside, PixelAt(*surface, inside.x, inside.y), surface->pitch) == 0;
+    if (!surface)
+        return false;
+    if (!layer || !SameShape(*layer, *surface))
+        layer.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format));
+    return layer != nullptr;
+}
+
+bool OutputSurface::CopyInto(SDL_Surface& layer, const SDL_Rect& area)
+{
+    SDL_Surface* surface = DirectSurface();
+    if (!surface || !SameShape(layer, *surface))
+        return false;
+    SDL_Rect bounds { 0, 0, surface->w, surface->h }, inside;
+    if (!SDL_IntersectRect(&area, &bounds, &inside))
+        return true;
+    for (int y = inside.y; y < inside.y + inside.h; ++y)
+        std::memcpy(PixelAt(layer, inside.x, y), PixelAt(*surface, inside.x, y), 4 * static_cast<std::size_t>(inside.w));
+    return true;
+}
+
+bool OutputSurface::CopyFrom(const SDL_Surface& layer, const SDL_Rect& area, SDL_Color colour)
+{
+    SDL_Surface* surface = DirectSurface();
+    if (!surface || !SameShape(layer, *surface))
+        return false;
+    SDL_Rect reach = Reach(m_target, *surface), copied;
+    if (!SDL_IntersectRect(&area, &reach, &copied))
+        return true;
+    Blend blend = FillBlend(colour, surface->format->Amask != 0);
+    for (int y = copied.y; y < copied.y + copied.h; ++y) {
+        const std::uint8_t* from = PixelAt(layer, copied.x, y);
+        std::uint8_t* to = PixelAt(*surface, copied.x, y);
+        // A colour that is not there at all draws nothing, as drawing it would.
+        if (colour.a == 0)
+            std::memcpy(to, from, 4 * static_cast<std::size_t>(copied.w));
+        else
+            blend.Across(from, to, copied.w);
+    }
+    return true;
 }
 
 bool OutputSurface::FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour)

@@ -5,6 +5,7 @@
 // filled as a rectangle for each row of pixels. Drawn here straight into the output, several pixels
 // at a time with the same arithmetic, the pixels come out the same.
 #include "core/render/PixelRuns.h"
+#include "core/render/SdlHandles.h"
 #include <SDL.h>
 #include <vector>
 
@@ -31,9 +32,16 @@ public:
     bool FillRuns(const std::vector<PixelRun>& runs, SDL_Color colour);
     // Whether the output's pixels can be reached now: a software renderer drawing into its surface.
     bool Reachable() { return DirectSurface() != nullptr; }
+    // A layer to keep some of the output's pixels in: a surface of the output's size and pixel
+    // format, made again when the output's size changed. False when the output cannot be reached.
+    bool FitLayer(SurfacePtr& layer);
     // Copies `area` of the output, with the drawing queued so far done, into the same place of
-    // `texture`, which has the output's size and pixel format.
-    bool CopyInto(SDL_Texture* texture, const SDL_Rect& area);
+    // `layer`, which FitLayer made.
+    bool CopyInto(SDL_Surface& layer, const SDL_Rect& area);
+    // Copies `area` of `layer` back onto the output, inside the renderer's clip, blending `colour`
+    // over every pixel on the way: the pixels of the copy followed by BlendRect(area, colour), in
+    // one pass over them rather than two. A colour with no alpha copies them as they are.
+    bool CopyFrom(const SDL_Surface& layer, const SDL_Rect& area, SDL_Color colour);
 
 private:
     SDL_Surface* DirectSurface();

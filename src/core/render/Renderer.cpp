@@ -52,17 +52,26 @@ bool Touches(const SDL_FRect& shape, const SDL_Rect& area)
     return shape.x <= area.x + area.w && shape.x + shape.w >= area.x && shape.y <= area.y + area.h && shape.y + shape.h >= area.y;
 }
 
+// Whole-pixel edges, so that boxes sharing an edge neither gap nor overlap.
+SDL_FRect PlaceBox(const Box& box, const Placement& placement)
+{
+    SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
+    float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
+    return { left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top };
+}
+
+SDL_Rect Whole(const SDL_FRect& rect)
+{
+    return { static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h) };
+}
+
 void DrawBoxes(SDL_Renderer* target, OutputSurface& output, const Mesh& mesh, const Placement& placement, SDL_Color colour, const SDL_Rect& area)
 {
     for (const Box& box : mesh.boxes) {
-        SDL_FPoint a = placement.Map(box.min), b = placement.Map(box.max);
-        // Whole-pixel edges, so that boxes sharing an edge neither gap nor overlap.
-        float left = std::round(std::min(a.x, b.x)), top = std::round(std::min(a.y, b.y));
-        SDL_FRect rect { left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top };
+        SDL_FRect rect = PlaceBox(box, placement);
         if (!Touches(rect, area))
             continue;
-        SDL_Rect whole { static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h) };
-        if (colour.a == 255 || !output.BlendRect(whole, colour))
+        if (colour.a == 255 || !output.BlendRect(Whole(rect), colour))
             SDL_RenderFillRectF(target, &rect);
     }
 }
@@ -292,8 +301,8 @@ bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Lette
     // The layer is kept from what is drawn onto the output, so only where its pixels can be read.
     if (veil == 0 || under > veil || !m_output.Reachable())
         return false;
-    const SDL_Texture* before = m_veiled.get();
-    if (!MakeLayer(m_veiled)) {
+    const SDL_Surface* before = m_veiled.get();
+    if (!m_output.FitLayer(m_veiled)) {
         m_veiledItems.clear();
         return false;
     }
@@ -311,20 +320,30 @@ bool Renderer::RepaintOverVeil(const SDL_Rect& canvas, bool covered, const Lette
         m_veilChanges.Clear();
         m_veilChanges.Add(canvas);
     }
+    auto drawAfresh = [&] {
+        m_veiledItems.clear();
+        Repaint(canvas, covered, letterbox, under, m_items.size());
+        return true;
+    };
     for (const SDL_Rect& area : m_veilChanges.Areas()) {
         Repaint(area, covered, letterbox, under, veil);
-        if (!m_output.CopyInto(m_veiled.get(), area)) {
-            m_veiledItems.clear();
-            Repaint(canvas, covered, letterbox, under, m_items.size());
-            return true;
-        }
+        if (!m_output.CopyInto(*m_veiled, area))
+            return drawAfresh();
     }
     m_veiledItems.assign(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(veil));
     m_veiledBounds.assign(m_bounds.begin(), m_bounds.begin() + static_cast<std::ptrdiff_t>(veil));
     SDL_RenderSetClipRect(m_target, &canvas);
-    if (kept)
-        SDL_RenderCopy(m_target, m_veiled.get(), &canvas, &canvas);
-    DrawItems(canvas, letterbox, veil, m_items.size());
+    // The veil is blended on as the layer is copied back, in one pass over the screen.
+    std::size_t over = veil;
+    if (kept) {
+        std::optional<FilledBox> box = PlainBox(m_items[veil], letterbox);
+        SDL_Rect both;
+        bool blended = box && SDL_IntersectRect(&box->rect, &canvas, &both) && SDL_RectEquals(&both, &canvas);
+        if (!m_output.CopyFrom(*m_veiled, canvas, blended ? box->colour : SDL_Color {}))
+            return drawAfresh();
+        over += blended ? 1 : 0;
+    }
+    DrawItems(canvas, letterbox, over, m_items.size());
     ++m_framesOverVeil;
     return true;
 }
@@ -526,10 +545,27 @@ void Renderer::DrawImage(const Item& item, const Letterbox& letterbox, const SDL
             m_clipped.TurnBoxesIntoTriangles();
             mesh = &m_clipped;
         }
-        const Colour& tint = item.sprite ? item.sprite->shapes[i].colour : colours::White;
-        Colour colour { tint.r * item.colour.r, tint.g * item.colour.g, tint.b * item.colour.b, tint.a * item.colour.a };
-        DrawMesh(m_target, m_triangles, m_output, *mesh, placement, ToSdl(colour), area, m_meshScratch);
+        DrawMesh(m_target, m_triangles, m_output, *mesh, placement, ShapeColour(item, i), area, m_meshScratch);
     }
+}
+
+SDL_Color Renderer::ShapeColour(const Item& item, std::size_t shape)
+{
+    const Colour& tint = item.sprite ? item.sprite->shapes[shape].colour : colours::White;
+    return ToSdl({ tint.r * item.colour.r, tint.g * item.colour.g, tint.b * item.colour.b, tint.a * item.colour.a });
+}
+
+std::optional<Renderer::FilledBox> Renderer::PlainBox(const Item& item, const Letterbox& letterbox)
+{
+    if (item.label || (item.sprite && item.sprite->shapes.size() != 1) || (item.fill != Image::Fill::None && item.fillAmount < 1))
+        return std::nullopt;
+    Placement placement = Placement::Of(item.centre, { item.size.x * item.scale.x, item.size.y * item.scale.y }, item.rotation, letterbox);
+    if (!placement.IsUpright())
+        return std::nullopt;
+    const Mesh& mesh = m_meshes.For(item.sprite, 0, placement.PixelsPerUnit());
+    if (mesh.boxes.size() != 1 || !mesh.indices.empty())
+        return std::nullopt;
+    return FilledBox { Whole(PlaceBox(mesh.boxes.front(), placement)), ShapeColour(item, 0) };
 }
 
 Renderer::LabelPlace Renderer::PlaceLabel(const Item& item, const Letterbox& letterbox)

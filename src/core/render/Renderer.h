@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -113,6 +114,13 @@ private:
     std::size_t KeepBase(const SDL_Rect& canvas, bool covered, const Letterbox& letterbox);
     bool MakeLayer(TexturePtr& layer);
     void DrawImage(const Item& item, const Letterbox& letterbox, const SDL_Rect& area);
+    static SDL_Color ShapeColour(const Item& item, std::size_t shape);
+    // What an item that is one upright box draws, as DrawImage fills it; none for any other item.
+    struct FilledBox {
+        SDL_Rect rect;
+        SDL_Color colour;
+    };
+    std::optional<FilledBox> PlainBox(const Item& item, const Letterbox& letterbox);
     void DrawLabel(const Item& item, const LabelPlace& place);
 
     SDL_Renderer* m_target;
@@ -136,7 +144,7 @@ private:
     std::size_t m_steadyCount { 0 };
     // The veiled layer: what lies under the see-through cover over the whole screen, as m_veiledItems
     // (none when it must be drawn afresh) drew it.
-    TexturePtr m_veiled;
+    SurfacePtr m_veiled;
     std::vector<Item> m_veiledItems;
     std::vector<SDL_Rect> m_veiledBounds;
     FrameChanges m_veilChanges;
