@@ -52,6 +52,25 @@ TEST(TutorialTest, WordsSayHowToAimUntilTheLaunch)
     EXPECT_FALSE(game.Shown("TutorialHand"));
 }
 
+// A newcomer who taps the ball, or lifts the finger back on it, has launched nothing: the hand and
+// the words stay up to show the way again.
+TEST(TutorialTest, TheHandAndWordsShowAgainAfterAnAimOnTheBall)
+{
+    LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "walls": [], "hand": [0, -3],
+        "hint": {"degrees": 90}})" }, false);
+    game.Play(1);
+    ASSERT_TRUE(game.Shown("TutorialHand"));
+    ASSERT_TRUE(game.Shown("TutorialAimText"));
+    for (Vec2 via : { Vec2 { 0, 0 }, Vec2 { 120, -80 } }) {
+        game.ReleaseNearTheBall({ 4, -3 }, via);
+        EXPECT_FALSE(CircleSpawner::Instance()->isApplied);
+        EXPECT_TRUE(game.Shown("TutorialHand"));
+        EXPECT_TRUE(game.Shown("TutorialAimText"));
+    }
+    game.Launch(90);
+    EXPECT_FALSE(game.Shown("TutorialHand")) << "the launch still takes the hand away";
+}
+
 // The closing message belongs to the run that passes the tutorial, not to a replay of level 1.
 TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
 {
