@@ -17,6 +17,10 @@ public:
     bool UseInvisibleTrigger { true };
     bool ShowInterstitial { false };
     int TotalStars { 0 };
+    // Level 1 is being replayed as the tutorial from the menu. Kept for this run only: the stored
+    // first-run state is the player's, and a game closed during the replay must start again as the
+    // returning player it was.
+    bool TutorialReplay { false };
 
     static constexpr const char* ISTUTORIAL = "isTutorial";
     static constexpr int MainMenuScene = 1;
@@ -24,9 +28,12 @@ public:
 
     static GameManager* Instance();
 
-    // True until the player has passed the tutorial; a missing key reads as true.
+    // True until the player has passed the tutorial; a missing key reads as true. Writing false
+    // (the tutorial passed or left) also ends a replay.
     bool IsTutorial() const;
     void IsTutorial(bool value);
+    // The tutorial applies to the level: a first run, or a replay.
+    bool InTutorial() const { return TutorialReplay || IsTutorial(); }
     int CurrentSceneIndex() const;
 
     void LoadScene(int buildIndex, bool showInterstitial);

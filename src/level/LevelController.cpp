@@ -62,7 +62,7 @@ void LevelController::OnFirstFrame()
 
     HintsPanel* hints = HintsPanel::Instance();
     Entity* hintsButton = hints ? hints->HintsButton() : nullptr;
-    if (game && game->IsTutorial()) {
+    if (game && game->InTutorial()) {
         if (hintsButton)
             hintsButton->Hide();
     } else if (game && game->UseHint) {

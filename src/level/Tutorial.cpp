@@ -34,7 +34,7 @@ void Tutorial::ShowHand(bool shown)
 void Tutorial::OnCreated()
 {
     GameManager* game = GameManager::Instance();
-    bool tutorialPending = game && game->IsTutorial();
+    bool tutorialPending = game && game->InTutorial();
     tutorialRun = tutorialPending;
     Enabled = tutorialPending || World().ActiveScene() <= 4;
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)

@@ -4,6 +4,7 @@
 #include "flow/PlayAnimation.h"
 #include "i18n/LanguageText.h"
 #include "level/LevelController.h"
+#include "level/RestartSuggestion.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 
@@ -115,6 +116,20 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
     controller.TimeText = HandleTo(clock);
 }
 
+// Small words right under the restart button, above the playfield and clear of the bar's buttons and
+// title. Made after the level's own texts, so that it is drawn over any of them up there. The speed
+// run's clock shares the band, but a speed run never suggests a restart.
+void BuildRestartSuggestion(Entity& canvas, LevelController& controller)
+{
+    Label& words = Fitted(
+        ui::MakeText(canvas, "RestartSuggestionText", { 146, 124, 180, 28 }, EnglishText::RestartWhenStuck, 20, palette::Accent));
+    AddBacking(words, 192, 32);
+    words.Owner().Hide();
+    RestartSuggestion& suggestion = ui::MakeGroup(canvas, "RestartSuggestion", {}).Add<RestartSuggestion>();
+    suggestion.RestartButton = controller.RestartButton;
+    suggestion.Words = words.Owner().GetHandle();
+}
+
 // Three dim star places; the star trigger sends a gold star flying into each, one after another.
 // Where no star trigger comes (the last level), the stars fade in by themselves a second after the
 // panel opens: the trigger, due 0.4 s after the opening, takes over before that.
@@ -199,6 +214,7 @@ void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
 void BuildLevelHud(Entity& canvas, LevelController& controller)
 {
     BuildTopBar(canvas, controller);
+    BuildRestartSuggestion(canvas, controller);
     BuildCompletePanel(canvas, controller);
     BuildFailedPanel(canvas, controller);
     BuildPausedPanel(canvas, controller);

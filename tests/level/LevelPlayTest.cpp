@@ -208,6 +208,44 @@ TEST(LevelPlayTest, APressOnALevelButtonDoesNotLaunchButOneDraggedOntoThePlayfie
     }
 }
 
+// A finger lifted on the ball, on its centre or a few pixels off it (where the direction to the
+// finger would be chance), aims nowhere: nothing launches, the dots go, and a later aim plays the
+// level as a first one would.
+TEST(LevelPlayTest, AReleaseOnTheBallLaunchesNothingAndALaterAimStillWins)
+{
+    // The ball bounces off the unbreakable wall behind the aim and back up through the open gate.
+    Played level(R"({"aim": [0, -6], "gate": {"at": [0, 3], "hits": 1},
+        "walls": [{"at": [0, -7.5], "size": [3, 0.4], "hits": 0}], "hint": {"degrees": -90}})");
+    struct Release {
+        const char* name;
+        Vec2 offset;                 // canvas pixels from the ball's centre, y down
+        std::optional<Vec2> via {};  // dragged out there first, with dots flying
+    };
+    const Release releases[] = {
+        { "a tap on the centre", { 0, 0 } },
+        { "2 px to the right", { 2, 0 } },
+        { "5 px below", { 0, 5 } },
+        { "10 px up and left", { -8, -6 } },
+        { "14 px to the left", { -14, 0 } },
+        { "15 px above", { 0, -15 } },
+        { "15 px down and right", { 10.6f, 10.6f } },
+        { "dragged out to aim and back to 6 px", { 6, 0 }, Vec2 { 0, -150 } },
+    };
+    CircleSpawner& launcher = *CircleSpawner::Instance();
+    for (const Release& release : releases) {
+        SCOPED_TRACE(release.name);
+        level.game.ReleaseNearTheBall(release.offset, release.via);
+        EXPECT_FALSE(launcher.isApplied);
+        EXPECT_FALSE(BallController::Instance()->rotateBall) << "the ball was launched";
+        EXPECT_EQ(BallController::Instance()->Owner().Get<Body>()->Velocity(), (Vec2 {}));
+        for (auto& dot : launcher.AllCircles)
+            EXPECT_FALSE(dot->Owner().IsShown());
+    }
+    level.game.Launch(-90);
+    ASSERT_TRUE(level.game.RunUntil([] { return LevelController::Instance()->LevelEnded; }, 4));
+    EXPECT_TRUE(level.game.Sent("Level_Win", 1));
+}
+
 TEST(LevelPlayTest, AReleaseWithoutAnyAimedFrameIsDiscarded)
 {
     Played level(LevelWith(""));
