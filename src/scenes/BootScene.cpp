@@ -162,6 +162,8 @@ void BuildInformationPanel(Entity& canvas)
     Animator& animator = root.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.25, .alpha = Clip::To(1) };
     animator.clips["Close"] = Clip { .duration = 0.2, .alpha = Clip::To(0) };
+    animator.clips[InformationPanel::OpenAtOnce] = Clip { .duration = 0, .alpha = Clip::To(1) };
+    animator.clips[InformationPanel::CloseAtOnce] = Clip { .duration = 0, .alpha = Clip::To(0) };
     animator.SetAlpha(0);
     Entity& window = ui::MakeImage(root, "InformationWindow", { 0, 0, 460, 480 }, palette::Panel, "panel").Owner();
 
