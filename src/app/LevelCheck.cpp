@@ -1,4 +1,5 @@
 #include "app/LevelCheck.h"
+#include "app/HudClearance.h"
 #include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
 #include "core/platform/TextFile.h"
@@ -47,6 +48,45 @@ std::string WritePath(const std::filesystem::path& file, const std::vector<Vec2>
     level["hint"]["path"] = points;
     return ReplaceFileContent(file, LevelFileText(level));
 }
+
+// Reports what is wrong with one level and returns whether it is sound; a level under the top bar
+// is still flown, so that one run tells the designer everything.
+bool CheckLevel(LevelFlyer& flyer, int level, const std::filesystem::path& file, bool writeHints, std::ostream& out)
+{
+    LevelReadResult read = ReadLevelFile(file);
+    if (!read.level) {
+        out << DescribeProblems(file, read.problems) << '\n';
+        return false;
+    }
+    std::vector<LevelProblem> underHud = HudOverlaps(*read.level);
+    if (!underHud.empty())
+        out << DescribeProblems(file, underHud) << '\n';
+    const HintDesign& hint = read.level->hint;
+    Flight flight = flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt, .recordPath = true });
+    if (flight.outcome != Flight::Outcome::Won) {
+        out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
+            << " (launched at " << hint.degrees << " degrees)\n";
+        return false;
+    }
+    if (std::optional<int> ball = SkinThatLoses(flyer, level, hint, hint.launchAt, 1)) {
+        out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
+        return false;
+    }
+    if (std::optional<float> end = SpanEndThatLoses(flyer, level, hint)) {
+        out << file.string() << ": hint does not win when launched at " << *end << " s, an end of its launchWithin span\n";
+        return false;
+    }
+    if (writeHints) {
+        if (std::string error = WritePath(file, flight.path); !error.empty()) {
+            out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
+            return false;
+        }
+    }
+    if (!underHud.empty())
+        return false;
+    out << file.filename().string() << ": ok, won along the hint in " << flight.seconds << " s\n";
+    return true;
+}
 }
 
 int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::ostream& out)
@@ -58,40 +98,9 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
     }
     LevelFlyer flyer(assetDir, files);
     int bad = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path& file = files[i];
-        LevelReadResult read = ReadLevelFile(file);
-        if (!read.level) {
-            out << DescribeProblems(file, read.problems) << '\n';
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!CheckLevel(flyer, static_cast<int>(i) + 1, files[i], writeHints, out))
             ++bad;
-            continue;
-        }
-        Flight flight = flyer.Fly({ .level = static_cast<int>(i) + 1, .degrees = read.level->hint.degrees, .launchAt = read.level->hint.launchAt, .recordPath = true });
-        if (flight.outcome != Flight::Outcome::Won) {
-            out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
-                << " (launched at " << read.level->hint.degrees << " degrees)\n";
-            ++bad;
-            continue;
-        }
-        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint, read.level->hint.launchAt, 1)) {
-            out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
-            ++bad;
-            continue;
-        }
-        if (std::optional<float> end = SpanEndThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
-            out << file.string() << ": hint does not win when launched at " << *end << " s, an end of its launchWithin span\n";
-            ++bad;
-            continue;
-        }
-        if (writeHints) {
-            if (std::string error = WritePath(file, flight.path); !error.empty()) {
-                out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
-                ++bad;
-                continue;
-            }
-        }
-        out << file.filename().string() << ": ok, won along the hint in " << flight.seconds << " s\n";
-    }
     out << files.size() - bad << " passed, " << bad << " failed\n";
     return bad == 0 ? 0 : 1;
 }

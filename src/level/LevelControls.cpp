@@ -162,10 +162,9 @@ bool LevelController::UnlockItem()
     if (next == std::end(UnlockTable) || !game || game->TotalStars < next->stars)
         return false;
     record.AddBall(Ball(next->ball));
-    if (InformationPanel* panel = InformationPanel::Instance()) {
+    // The face is ready at once; the level's outcome opens it once the win panel is in.
+    if (InformationPanel* panel = InformationPanel::Instance())
         panel->UnlockItem(next->ball);
-        panel->Open();
-    }
     return true;
 }
 

@@ -81,6 +81,30 @@ TEST(LevelCheckTest, AFailingHintWriteKeepsTheLevelFileAndIsReportedAsAFailure)
     EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, written), 0) << written.str();
 }
 
+// The first level's bank shot with a still block beside the gate, whose top is at `top`: the
+// speed-run clock's backing ends at y = 8 - 137 / 60 = 5.7167.
+std::string LevelWithBlockUpTo(float top)
+{
+    return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1},
+        "walls": [{"at": [3, 0], "size": [0.4, 6], "hits": 2}, {"at": [-1.2, )"
+        + std::to_string(top - 0.15f) + R"(], "size": [0.8, 0.3], "hits": 0}],
+        "hint": {"degrees": 65}})";
+}
+
+TEST(LevelCheckTest, AWallUnderTheClockIsRefusedAndOneJustBelowItPasses)
+{
+    LevelAssets assets(0);
+    fs::path file = assets.folder.Path() / "levels" / "level01.json";
+    std::ofstream(file) << LevelWithBlockUpTo(5.75f);
+    std::ostringstream under;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, under), 1);
+    EXPECT_EQ(under.str(), file.string() + ": walls[1].at lies under the speed-run clock at the top of the screen\n0 passed, 1 failed\n");
+
+    std::ofstream(file) << LevelWithBlockUpTo(5.70f);
+    std::ostringstream below;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, below), 0) << below.str();
+}
+
 TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
 {
     LevelAssets assets(0);
