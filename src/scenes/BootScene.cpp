@@ -49,7 +49,7 @@ void BuildLoadingOverlay(Entity& canvas)
     Entity& overlay = cover.Owner();
     Animator& animator = overlay.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.4, .alpha = Clip::To(1) };
-    animator.clips["Close"] = Clip { .duration = 0.4, .alpha = Clip::To(0) };
+    animator.clips["Close"] = Clip { .duration = LoadingPanel::UncoverSeconds, .alpha = Clip::To(0) };
     Entity& loading = ui::MakeGroup(overlay, "LoadingContent", {});
     ui::MakeText(loading, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
 

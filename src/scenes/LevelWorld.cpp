@@ -269,8 +269,7 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     cue.Dots = std::move(dots);
     cue.Words = HandleTo(words.Owner().Get<LanguageText>());
     cue.DotColour = palette::Accent;
-    cue.OpensAt = std::max(0.0f, level.hint.launchAt - level.hint.launchWithin);
-    cue.ClosesAt = level.hint.launchAt + level.hint.launchWithin;
+    cue.Timing = HintTiming::Of(level);
     controller.hintCue = HandleTo(cue);
 }
 
