@@ -1,19 +1,24 @@
 #include "app/LevelCheck.h"
 #include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
+#include "app/Solver.h"
 #include "core/platform/TextFile.h"
+#include "level/HintTiming.h"
 #include "level/LevelFile.h"
 #include "scenes/Art.h"
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
 namespace brimoza {
 
 namespace {
+constexpr double Frame = 1.0 / 60;
+
 // Every ball skin flies at its own speed; the hint must win with each of them, not only the first.
-std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, float launchAt, int firstBall)
+std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, double launchAt, int firstBall)
 {
     for (int ball = firstBall; ball < art::BallSkinCount; ++ball)
         if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = launchAt, .ball = ball }).outcome != Flight::Outcome::Won)
@@ -21,14 +26,50 @@ std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign&
     return std::nullopt;
 }
 
-// The game tells the player to let go anywhere in the hint's span, so both of its ends must win too.
-std::optional<float> SpanEndThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint)
+bool HasMovingWalls(const LevelDesign& level)
 {
-    if (hint.launchWithin <= 0)
-        return std::nullopt;
-    for (float end : { std::max(0.0f, hint.launchAt - hint.launchWithin), hint.launchAt + hint.launchWithin })
+    return std::any_of(level.walls.begin(), level.walls.end(), [](const WallDesign& wall) { return wall.mover.has_value(); });
+}
+
+// What a timed hint's numbers get wrong before anything flies; empty when nothing.
+std::string TimingProblem(const LevelDesign& level)
+{
+    HintTiming timing = HintTiming::Of(level);
+    if (!timing.Timed())
+        return {};
+    std::ostringstream problem;
+    if (2 * static_cast<double>(level.hint.launchWithin) < ShortestSpan - 1e-6) {
+        problem << "hint.launchWithin " << level.hint.launchWithin << " makes a span too short to follow: a timed hint's span must be at least "
+                << ShortestSpan << " s (launchWithin at least " << ShortestSpan / 2 << ")";
+        return problem.str();
+    }
+    HintSpan first = *timing.FirstShown();
+    if (first.opensAt < LevelShownAt - 1e-6)
+        problem << "hint.launchAt: its span opens at " << first.opensAt << " s, before the level shows at " << LevelShownAt
+                << " s, and the moving walls do not bring it round again";
+    return problem.str();
+}
+
+// The first frames on which the cue says "Now!" and the last: a player lets go on one of them.
+double FirstFrameFrom(double moment) { return std::ceil(moment / Frame - 1e-6) * Frame; }
+double LastFrameUpTo(double moment) { return std::floor(moment / Frame + 1e-6) * Frame; }
+
+// The game tells the player to let go anywhere in the first span it shows, so both of its ends must
+// win too, with every ball.
+std::optional<double> SpanEndThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, const HintSpan& span)
+{
+    for (double end : { FirstFrameFrom(span.opensAt), LastFrameUpTo(span.closesAt) })
         if (SkinThatLoses(flyer, level, hint, end, 0))
             return end;
+    return std::nullopt;
+}
+
+// While walls move, a hint that does not say when to let go must win whenever the player lets go.
+std::optional<double> MomentThatLoses(LevelFlyer& flyer, int level, const LevelDesign& design)
+{
+    for (double moment : LaunchMoments(design))
+        if (flyer.Fly({ .level = level, .degrees = design.hint.degrees, .launchAt = moment }).outcome != Flight::Outcome::Won)
+            return moment;
     return std::nullopt;
 }
 
@@ -66,23 +107,42 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
             ++bad;
             continue;
         }
-        Flight flight = flyer.Fly({ .level = static_cast<int>(i) + 1, .degrees = read.level->hint.degrees, .launchAt = read.level->hint.launchAt, .recordPath = true });
-        if (flight.outcome != Flight::Outcome::Won) {
-            out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
-                << " (launched at " << read.level->hint.degrees << " degrees)\n";
+        const LevelDesign& design = *read.level;
+        const int level = static_cast<int>(i) + 1;
+        if (std::string problem = TimingProblem(design); !problem.empty()) {
+            out << file.string() << ": " << problem << '\n';
             ++bad;
             continue;
         }
-        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint, read.level->hint.launchAt, 1)) {
+        HintTiming timing = HintTiming::Of(design);
+        if (!timing.Timed() && HasMovingWalls(design))
+            if (std::optional<double> moment = MomentThatLoses(flyer, level, design)) {
+                out << file.string() << ": hint must be timed: launched at " << *moment
+                    << " s it does not win, and while walls move an untimed hint must win whenever it is launched\n";
+                ++bad;
+                continue;
+            }
+        // As a player follows the hint: a while after the level shows, or in the first span the cue shows.
+        std::optional<HintSpan> span = timing.FirstShown();
+        double launchAt = span ? span->launchAt : LevelShownAt + UntimedHintDelay;
+        Flight flight = flyer.Fly({ .level = level, .degrees = design.hint.degrees, .launchAt = launchAt, .recordPath = true });
+        if (flight.outcome != Flight::Outcome::Won) {
+            out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
+                << " (launched at " << design.hint.degrees << " degrees, " << launchAt << " s from the level's start)\n";
+            ++bad;
+            continue;
+        }
+        if (std::optional<int> ball = SkinThatLoses(flyer, level, design.hint, launchAt, 1)) {
             out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
             ++bad;
             continue;
         }
-        if (std::optional<float> end = SpanEndThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
-            out << file.string() << ": hint does not win when launched at " << *end << " s, an end of its launchWithin span\n";
-            ++bad;
-            continue;
-        }
+        if (span)
+            if (std::optional<double> end = SpanEndThatLoses(flyer, level, design.hint, *span)) {
+                out << file.string() << ": hint does not win when launched at " << *end << " s, an end of the first span the cue shows\n";
+                ++bad;
+                continue;
+            }
         if (writeHints) {
             if (std::string error = WritePath(file, flight.path); !error.empty()) {
                 out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
