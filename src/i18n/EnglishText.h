@@ -27,9 +27,11 @@ enum class EnglishText {
     StarsAfterPrice, ComingSoon, SignOutQuestion,
     // When to let go along a timed hint.
     HintWait, HintNow, HintTooLate,
+    // The hints panel's own title: "Help" names help, which the panel is not.
+    HintsTitle,
 };
 
-inline constexpr int EnglishTextCount = 65;
+inline constexpr int EnglishTextCount = 66;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -42,6 +44,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
     "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
     "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
+    "HintsTitle",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

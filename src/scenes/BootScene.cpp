@@ -105,7 +105,7 @@ void BuildHints(Entity& canvas)
     play.Trigger = "Open";
     Entity& window = ui::MakeImage(panel, "HintsPanelBox", { 0, 0, 440, 480 }, palette::Panel, "panel").Owner();
     window.tag = "ButtonTag";
-    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::Help, 40, palette::Accent).bold = true;
+    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::HintsTitle, 40, palette::Accent).bold = true;
     ui::MakeImage(window, "HintsPanelIcon", { 0, -95, 88, 88 }, palette::Accent, "hint").catchesPointer = false;
     Button& free = HintControl(window, "FreeHintButton", 35, palette::Action, "video", "+1");
     Button& use = HintControl(window, "UseHintButton", 160, palette::Calm, "hint", "-1");
