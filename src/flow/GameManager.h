@@ -12,6 +12,9 @@ class GameManager final : public Component {
 public:
     Handle<Entity> StaticCanvas;
     bool UseHint { false };
+    // The level a spent hint belongs to (0 for none): every restart of it shows the hint again, and
+    // nothing more is spent, until it is won or left for the menu or another level.
+    int HintLevel { 0 };
     bool SpeedRun { false };
     float SpeedRunTimer { 0 };
     bool UseInvisibleTrigger { true };

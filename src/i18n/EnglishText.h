@@ -29,9 +29,11 @@ enum class EnglishText {
     HintWait, HintNow, HintTooLate,
     // Beside the restart button, once a flight has stopped counting.
     RestartWhenStuck,
+    // The hints panel's own title: "Help" names help, which the panel is not.
+    HintsTitle,
 };
 
-inline constexpr int EnglishTextCount = 66;
+inline constexpr int EnglishTextCount = 67;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -45,6 +47,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
     "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
     "RestartWhenStuck",
+    "HintsTitle",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

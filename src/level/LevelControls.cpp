@@ -123,8 +123,12 @@ void LevelController::Menu()
     LevelEnded = true;
     EndSpeedRun();
     World().clock.timeScale = 1;
-    if (GameManager* game = GameManager::Instance())
+    if (GameManager* game = GameManager::Instance()) {
+        // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
+        game->UseHint = false;
+        game->HintLevel = 0;
         game->LoadScene(GameManager::MainMenuScene, false);
+    }
 }
 
 void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }

@@ -75,6 +75,8 @@ void LevelController::ShowLevelCompletePanel()
     if (HintsPanel* hints = HintsPanel::Instance(); hints && hints->HintsButton())
         hints->HintsButton()->Hide();
     GameManager* game = GameManager::Instance();
+    if (game)
+        game->HintLevel = 0;
     if (game && game->SpeedRun) {
         if (!IsLastLevel()) {
             game->LoadScene(N + 2, true);

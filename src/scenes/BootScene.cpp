@@ -50,7 +50,7 @@ void BuildLoadingOverlay(Entity& canvas)
     Entity& overlay = cover.Owner();
     Animator& animator = overlay.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.4, .alpha = Clip::To(1) };
-    animator.clips["Close"] = Clip { .duration = 0.4, .alpha = Clip::To(0) };
+    animator.clips["Close"] = Clip { .duration = LoadingPanel::UncoverSeconds, .alpha = Clip::To(0) };
     Entity& loading = ui::MakeGroup(overlay, "LoadingContent", {});
     ui::MakeText(loading, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
 
@@ -106,7 +106,7 @@ void BuildHints(Entity& canvas)
     play.Trigger = "Open";
     Entity& window = ui::MakeImage(panel, "HintsPanelBox", { 0, 0, 440, 480 }, palette::Panel, "panel").Owner();
     window.tag = "ButtonTag";
-    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::Help, 40, palette::Accent).bold = true;
+    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::HintsTitle, 40, palette::Accent).bold = true;
     ui::MakeImage(window, "HintsPanelIcon", { 0, -95, 88, 88 }, palette::Accent, "hint").catchesPointer = false;
     Button& free = HintControl(window, "FreeHintButton", 35, palette::Action, "video", "+1");
     Button& use = HintControl(window, "UseHintButton", 160, palette::Calm, "hint", "-1");

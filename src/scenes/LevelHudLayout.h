@@ -26,7 +26,7 @@ inline constexpr ui::Box HintsButton { 480, 64, 88, 72 };
 inline constexpr ui::Box HintsCount { 30, 22, 36, 30 };  // on the hints button
 
 // Under the restart button, while a flight has gone on a long time with nothing counted.
-inline constexpr ui::Box RestartSuggestion { 146, 124, 180, 28 };
+inline constexpr ui::Box RestartSuggestion { 146, 118, 180, 28 };
 inline constexpr ui::Box RestartSuggestionBacking = Backing(RestartSuggestion, 12, 4);
 
 struct CoveredBox {

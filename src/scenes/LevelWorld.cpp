@@ -287,7 +287,8 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     LevelController& controller)
 {
     Entity& wordsPoint = MakeAt(runtime, "HintCueTextPoint", { level.aim.x, level.aim.y - 1.2f });
-    Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 500, 70 }, EnglishText::HintWait, 34, palette::Accent);
+    // Narrower than the screen, so that the words stand under the launcher rather than across the level.
+    Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 360, 70 }, EnglishText::HintWait, 34, palette::Accent);
     words.shrinkToFit = true;
     words.Owner().Hide();
     words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
@@ -297,8 +298,7 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     cue.Dots = std::move(dots);
     cue.Words = HandleTo(words.Owner().Get<LanguageText>());
     cue.DotColour = palette::Accent;
-    cue.OpensAt = std::max(0.0f, level.hint.launchAt - level.hint.launchWithin);
-    cue.ClosesAt = level.hint.launchAt + level.hint.launchWithin;
+    cue.Timing = HintTiming::Of(level);
     controller.hintCue = HandleTo(cue);
 }
 

@@ -42,9 +42,10 @@ TEST(HudClearanceTest, WallsGatesAndLaunchersUnderTheTopBarAreProblems)
         // Turned a right angle, the same wall stands 0.8 high and reaches under the clock.
         { WithWall({ -1.2f, 5.35f }, { 0.8f, 0.3f }, 90),
             "level.json: walls[0].at lies under the speed-run clock at the top of the screen" },
-        // A square turned half a right angle below the clock's lower left corner: the box around it
-        // overlaps the clock, the square itself stays 0.02 clear along the diagonal.
-        { WithWall({ -1.7833f - 0.1968f, 5.7167f - 0.1968f }, { 0.5f, 0.5f }, 45), "(none)" },
+        // A square turned half a right angle below the clock's lower right corner (the left one has
+        // the restart suggestion beside it): the box around it overlaps the clock, the square itself
+        // stays 0.02 clear along the diagonal.
+        { WithWall({ 1.8167f + 0.1968f, 5.7167f - 0.1968f }, { 0.5f, 0.5f }, 45), "(none)" },
         { WithWall({ -2, 3 }, { 0.3f, 0.3f }, 0, MoverDesign { .a = { -2, 2 }, .b = { -2, 7 } }),
             "level.json: walls[0].mover glides under the restart button at the top of the screen" },
         // Starting above the title, it passes under it on its way down to `a`.
@@ -53,9 +54,10 @@ TEST(HudClearanceTest, WallsGatesAndLaunchersUnderTheTopBarAreProblems)
         { WithWall({ 2, 4 }, { 0.3f, 0.3f }, 0, MoverDesign { .a = { 0, 4 }, .b = { 0, 5.6f } }),
             "level.json: walls[0].mover glides under the speed-run clock at the top of the screen" },
         { WithWall({ 2, 4 }, { 0.3f, 0.3f }, 0, MoverDesign { .a = { 0, 4 }, .b = { 0, 5.5f } }), "(none)" },
-        // Gliding on a slant that passes below the clock's lower left corner, 0.3 clear along the
+        // Gliding on a slant that passes below the clock's lower right corner, 0.3 clear along the
         // diagonal: the box around the glide overlaps the clock.
-        { WithWall({ -2.8f, 6 }, { 0.3f, 0.3f }, 0, MoverDesign { .a = { -2.8f, 6 }, .b = { -1.2f, 4.4f } }), "(none)" },
+        { WithWall({ 2.8333f, 6 }, { 0.3f, 0.3f }, 0, MoverDesign { .a = { 2.8333f, 6 }, .b = { 1.2333f, 4.4f } }), "(none)" },
+        { WithWall({ -2, 5.9f }, { 0.3f, 0.3f }), "level.json: walls[0].at lies under the restart suggestion at the top of the screen" },
         { gateUnderHints, "level.json: gate.at lies under the hints button at the top of the screen" },
         { gateBelowHints, "(none)" },
         { aimUnderPause, "level.json: aim lies under the pause button at the top of the screen" },

@@ -105,6 +105,38 @@ TEST(LevelCheckTest, AWallUnderTheClockIsRefusedAndOneJustBelowItPasses)
     EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, below), 0) << below.str();
 }
 
+// A wall 2 units wide glides across the straight way from the aim to an open gate, 2 s a round trip:
+// a launch straight up wins only while the wall is off to a side.
+constexpr const char* AcrossTheWay = R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 0},
+    "walls": [{"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}}],
+    "hint": {"degrees": 90 HINT_TIMING}})";
+
+std::string AcrossTheWayWith(const std::string& timing)
+{
+    std::string level = AcrossTheWay;
+    return level.replace(level.find(" HINT_TIMING"), 12, timing);
+}
+
+TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooShortToFollow)
+{
+    struct Case {
+        const char* what;
+        std::string level;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { "untimed among moving walls", AcrossTheWayWith(""), ": hint must be timed: launched at " },
+        { "a span of 0.3 s", AcrossTheWayWith(R"(, "launchAt": 2.5, "launchWithin": 0.15)"), ": hint.launchWithin 0.15 makes a span too short to follow" },
+    };
+    for (const Case& test : cases) {
+        LevelAssets assets(0);
+        std::ofstream(assets.Level(1)) << test.level;
+        std::ostringstream out;
+        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, out), 1) << test.what << '\n' << out.str();
+        EXPECT_NE(out.str().find(assets.Level(1).string() + test.refusal), std::string::npos) << test.what << '\n' << out.str();
+    }
+}
+
 TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
 {
     LevelAssets assets(0);
