@@ -9,6 +9,7 @@
 #include "level/WallMover.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace brimoza {
 namespace {
@@ -71,14 +72,31 @@ TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZeroAndShowsNoNumber
     EXPECT_GT(LevelController::Instance()->SoundPitch(), 0.5f);
 }
 
-// A trigger wall's count can pass zero without the wall breaking; its number stops at 0.
-TEST(LevelPlayTest, ACountedWallNeverShowsANegativeNumber)
+// A trigger door opens at its first hit whatever its count: a number on it would only puzzle.
+TEST(LevelPlayTest, ATriggerDoorShowsNoCount)
 {
-    Played level(LevelWith(WallAbove(R"(, "hits": 1, "trigger": true, "colourChangeTime": 5)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));
-    level.LaunchUp();
-    level.Fly(2.5);
-    EXPECT_LT(level.WallNamed("Wall0").TotalCollistions, 0);
-    EXPECT_EQ(level.game.Named("WallCount0").Get<Label>()->text, "0");
+    Played level(LevelWith(WallAbove(R"(, "hits": 1, "trigger": true)") + "," + WallAbove(R"(, "hits": 2)", 3)));
+    EXPECT_EQ(level.World().FindByName("WallCount0"), nullptr);
+    EXPECT_EQ(level.game.Named("WallCount1").Get<Label>()->text, "2");
+}
+
+// A kind of wall met for the first time is ringed by an outline that pulses while the player looks,
+// and goes with the launch so that it never hides the flight.
+TEST(LevelPlayTest, AnIntroducedWallPulsesItsOutlineUntilTheLaunch)
+{
+    Played level(LevelWith(WallAbove(R"(, "killer": true, "introduce": true)", 3) + "," + WallAbove(R"(, "killer": true)", -3)));
+    Entity& outline = level.game.Named("WallIntroduction");
+    EXPECT_EQ(outline.Parent(), &level.game.Named("Wall0")) << "it moves and breaks with its wall";
+    EXPECT_TRUE(level.game.Named("Wall1").Children().empty()) << "only the wall being introduced";
+    std::set<float> alphas;
+    for (int frame = 0; frame < 60; ++frame) {
+        testing::RunFrames(level.World(), 1);
+        alphas.insert(outline.Get<SpriteRenderer>()->colour.a);
+    }
+    EXPECT_GT(*alphas.rbegin() - *alphas.begin(), 0.5f) << "it pulses";
+    level.game.Launch(0);
+    testing::RunFrames(level.World(), 2);
+    EXPECT_FALSE(outline.IsShown());
 }
 
 TEST(LevelPlayTest, AKillerWallStopsTheBallAndFailsTheLevel)
