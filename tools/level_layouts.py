@@ -5,7 +5,8 @@
 
 A level's layout is the picture of its inner walls: every wall but the long frame walls along the
 view's edges (which many levels share, as a room shares its walls), each grown by a quarter of a
-unit so that walls a little apart still meet, drawn on cells a quarter of a unit square. Two levels
+unit so that walls a little apart still meet, drawn on cells a quarter of a unit square. A level
+made of frame walls alone is pictured by those. Two levels
 share a layout when their pictures have SAME_LAYOUT or more of their cells in common (the cells of
 both over the cells of either). Every level's `idea` must be its own as well.
 """
@@ -35,11 +36,15 @@ def is_frame(wall):
 
 
 def picture(level):
+    walls = level.get("walls", [])
+    inner = [wall for wall in walls if not is_frame(wall)]
+    return cells_of(inner or walls)
+
+
+def cells_of(walls):
     cells = set()
     columns, rows = int(2 * VIEW_HALF_WIDTH / CELL), int(2 * VIEW_HALF_HEIGHT / CELL)
-    for wall in level.get("walls", []):
-        if is_frame(wall):
-            continue
+    for wall in walls:
         cx, cy = wall["at"]
         width, height = (side + 2 * GROWTH for side in wall.get("size", [1, 0.4]))
         radians = math.radians(wall.get("rotation", 0))
