@@ -7,6 +7,8 @@
 # Debian's emscripten cannot download its library ports here, so SDL2, SDL2_ttf, SDL2_image,
 # FreeType, Box2D and SQLite are built from Debian's source packages into build-web/deps/, once.
 set -euo pipefail
+# A failure inside $(...) stops the build too, as source_of's callers rely on.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -32,34 +34,7 @@ mkdir -p "$deps" "$prefix/include" "$prefix/lib"
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 
-# apt-get source needs the source lines beside the binary ones.
-ensure_source_lines() {
-  if apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then return; fi
-  echo "web: adding Debian's source package lines to apt's sources"
-  local list=/etc/apt/sources.list.d/debian-sources.sources
-  local as_root=()
-  ((EUID == 0)) || as_root=(sudo)
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee "$list" >/dev/null
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${as_root[@]}" tee /etc/apt/sources.list.d/debian-sources.list >/dev/null
-  fi
-  "${as_root[@]}" apt-get update -qq
-}
-
-# Unpacks Debian's source package PACKAGE into build-web/deps/ once and prints its folder.
-source_of() {
-  local package=$1 folder
-  folder=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" 2>/dev/null | head -n1)
-  if [[ -z $folder ]]; then
-    ensure_source_lines
-    mkdir -p "$deps/src"
-    (cd "$deps/src" && apt-get source -qq "$package" >&2)
-    folder=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n1)
-  fi
-  echo "$folder"
-}
+source tools/web-sources.sh
 
 # Runs the build of one library unless its stamp says it is done.
 build_once() {
@@ -73,8 +48,10 @@ build_once() {
 # The same floating-point rules as the native game, so that flights match bit for bit.
 lib_flags="-O2 -ffp-contract=off"
 
+# Builds and installs Debian's source package PACKAGE with CMake, for WebAssembly.
 cmake_lib() {
-  local source=$1 build=$2; shift 2
+  local package=$1 build=$2 source; shift 2
+  source=$(source_of "$package")
   emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS="$lib_flags" -DCMAKE_CXX_FLAGS="$lib_flags" "$@" >/dev/null
@@ -83,17 +60,17 @@ cmake_lib() {
 }
 
 build_sdl2() {
-  cmake_lib "$(source_of libsdl2)" "$deps/build/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  cmake_lib libsdl2 "$deps/build/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF
 }
 
 build_freetype() {
-  cmake_lib "$(source_of freetype)" "$deps/build/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype "$deps/build/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
 build_sdl2_ttf() {
-  cmake_lib "$(source_of libsdl2-ttf)" "$deps/build/sdl2-ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  cmake_lib libsdl2-ttf "$deps/build/sdl2-ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
@@ -103,13 +80,13 @@ build_sdl2_image() {
   for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
     options+=(-DSDL2IMAGE_$format=OFF)
   done
-  cmake_lib "$(source_of libsdl2-image)" "$deps/build/sdl2-image" -DSDL2IMAGE_VENDORED=OFF \
+  cmake_lib libsdl2-image "$deps/build/sdl2-image" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
     "${options[@]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
 build_box2d() {
-  cmake_lib "$(source_of box2d)" "$deps/build/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
+  cmake_lib box2d "$deps/build/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
 }
 
 # Debian's sqlite3 source is the full tree: its amalgamation is made with the native tools, then
