@@ -2,15 +2,17 @@
 # Debian's own python3, which has python3-matplotlib (tools/setup.sh installs both).
 """Writes docs/LEVELS.md and docs/difficulty.png from the solver's JSON.
 
-    tools/levels_doc.py [--json FILE] [--step DEGREES]
+    tools/levels_doc.py [--json FILE] [--step DEGREES] [--check]
 
 Without --json it runs `build/brimoza solve --json` itself (0.1 degree steps unless --step says
-otherwise) over every level of the build.
+otherwise) over every level of the build. With --check it writes nothing and exits 1 when a level
+or a band misses the figures that keep the levels fair (FAIREST below).
 """
 import argparse
 import json
 import pathlib
 import subprocess
+import statistics
 import sys
 
 import matplotlib
@@ -21,7 +23,16 @@ from matplotlib.ticker import FuncFormatter  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BANDS = [(1, "teach: one idea a level"), (17, "combine two ideas"), (33, "need planning"), (49, "hard")]
-NARROWEST = 0.5
+# What keeps the levels hard by planning rather than by a steady finger: every level has a winning
+# window of at least WIDEST_AT_LEAST degrees; each band's median widest window is at least its
+# figure, and its median winning share at most its figure, falling band by band, so that a late level
+# has few routes, each wide enough for a finger.
+WIDEST_AT_LEAST = 2.0
+BAND_MEDIAN_WIDEST_AT_LEAST = [4.0, 3.5, 3.0, 2.5]
+BAND_MEDIAN_WINNING_AT_MOST = [2.0, 1.5, 1.2, 1.0]
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import level_layouts  # noqa: E402 (found beside this script)
 
 
 def solve(step):
@@ -49,6 +60,54 @@ def walls_text(level):
     return f"{level['walls']}: {kinds}" if kinds else str(level["walls"])
 
 
+def widest_of(level):
+    return level["widest"]["width"] if level["widest"] else 0
+
+
+def band_figures(solved):
+    """Per band: (median widest window in degrees, median winning share in percent)."""
+    figures = []
+    for band in range(len(BANDS)):
+        levels = [level for level in solved["levels"] if band_of(level["level"]) == band]
+        if levels:
+            figures.append((statistics.median(widest_of(level) for level in levels),
+                            statistics.median(100 * level["winningFraction"] for level in levels)))
+    return figures
+
+
+def unfair(solved):
+    found = [f"level {level['level']}: widest window {widest_of(level):.2f}° is under {WIDEST_AT_LEAST}°"
+             for level in solved["levels"] if widest_of(level) < WIDEST_AT_LEAST]
+    for band, (widest, winning) in enumerate(band_figures(solved)):
+        if widest < BAND_MEDIAN_WIDEST_AT_LEAST[band]:
+            found.append(f"band {band + 1}: median widest window {widest:.2f}° is under {BAND_MEDIAN_WIDEST_AT_LEAST[band]}°")
+        if winning > BAND_MEDIAN_WINNING_AT_MOST[band]:
+            found.append(f"band {band + 1}: median winning share {winning:.2f}% is over {BAND_MEDIAN_WINNING_AT_MOST[band]}%")
+        if band and winning >= band_figures(solved)[band - 1][1]:
+            found.append(f"band {band + 1}: median winning share {winning:.2f}% does not fall below band {band}'s")
+    return found
+
+
+def layouts_section():
+    levels = level_layouts.read_levels(ROOT / "assets" / "levels")
+    closest = level_layouts.nearest(levels)
+    most = max(closest.values(), default=(0, ""))[0]
+    return [
+        "",
+        "## Telling layouts apart",
+        "",
+        "Every level has a layout of its own. `tools/level_layouts.py` (run by the tests) draws each level's inner "
+        "walls, all but the long frame walls along the edges of the view, grown by a quarter of a unit, on cells a "
+        "quarter of a unit square, and compares every pair of levels: the cells both have over the cells either has. "
+        f"Two levels share a layout at {level_layouts.SAME_LAYOUT:.2f} or more, and no two levels may; nor may two "
+        f"share an idea. Today the most alike pair is at {most:.2f}. The number catches copies; the eye catches the "
+        "rest: no two levels of the contact sheet below should read as the same picture (the same room, the gate "
+        "in the same place, the same plan). It is drawn by `tools/contact-sheet.sh` through the headless game.",
+        "",
+        "![Every level at its start](levels.png)",
+    ]
+
+
 def table(solved):
     lines = [
         "# The levels",
@@ -73,23 +132,32 @@ def table(solved):
         idea = level["idea"].replace("|", "/") or "—"
         lines.append(f"| {level['level']} | {idea} | {walls_text(level)} | {level['gateHits']} | "
                      f"{100 * level['winningFraction']:.2f}% | {widest_text(level)} | {level['hint']['bounces']} |")
+    lines += ["", "## The bands in figures", "",
+              "| Band | Median widest window | Median winning share |", "| ---: | --- | --- |"]
+    for band, (widest, winning) in enumerate(band_figures(solved)):
+        lines.append(f"| {BANDS[band][0]}-{BANDS[band][0] + 15} | {widest:.2f}° (at least {BAND_MEDIAN_WIDEST_AT_LEAST[band]}°) | "
+                     f"{winning:.2f}% (at most {BAND_MEDIAN_WINNING_AT_MOST[band]}%) |")
+    lines += ["", f"Every level's widest window is at least {WIDEST_AT_LEAST}°: at a 200 px drag one degree is about "
+              "3.5 px on the 540x960 canvas, less than a finger moves as it lifts."]
+    lines += layouts_section()
     problems = [(level["level"], problem) for level in solved["levels"] for problem in level["problems"]]
+    problems += [("", problem) for problem in unfair(solved)]
     if problems:
-        lines += ["", "## Problems the solver found", ""] + [f"- level {number}: {problem}" for number, problem in problems]
+        lines += ["", "## Problems the solver found", ""] + [f"- level {number}: {problem}" if number else f"- {problem}" for number, problem in problems]
     return "\n".join(lines) + "\n"
 
 
 def curve(solved, picture):
     numbers = [level["level"] for level in solved["levels"]]
     winning = [100 * level["winningFraction"] for level in solved["levels"]]
-    widest = [level["widest"]["width"] if level["widest"] else 0 for level in solved["levels"]]
+    widest = [widest_of(level) for level in solved["levels"]]
     figure, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(10, 6.5), dpi=100)
     top.plot(numbers, winning, marker="o", color="#3b6fd4")
     top.set_ylabel("winning launches (%)")
     top.set_yscale("log")
     bottom.plot(numbers, widest, marker="o", color="#d0643c")
-    bottom.axhline(NARROWEST, color="#999999", linestyle="--", linewidth=1)
-    bottom.text(numbers[0] if numbers else 1, NARROWEST, " narrowest allowed", va="bottom", color="#777777", fontsize=8)
+    bottom.axhline(WIDEST_AT_LEAST, color="#999999", linestyle="--", linewidth=1)
+    bottom.text(numbers[0] if numbers else 1, WIDEST_AT_LEAST, " least widest window allowed", va="bottom", color="#777777", fontsize=8)
     bottom.set_ylabel("widest window (degrees)")
     bottom.set_yscale("log")
     bottom.set_xlabel("level")
@@ -113,8 +181,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--json", type=pathlib.Path, help="the solver's JSON; the solver runs when it is not given")
     parser.add_argument("--step", type=float, default=0.1, help="degrees between launches when the solver runs")
+    parser.add_argument("--check", action="store_true", help="write nothing; exit 1 when a level or band misses its figures")
     options = parser.parse_args()
     solved = json.loads(options.json.read_text()) if options.json else solve(options.step)
+    if options.check:
+        found = unfair(solved)
+        for problem in found:
+            print(problem)
+        if not found:
+            print("every level and band keeps its figures: " + ", ".join(
+                f"band {band + 1} {widest:.2f}° / {winning:.2f}%" for band, (widest, winning) in enumerate(band_figures(solved))))
+        sys.exit(1 if found else 0)
     docs = ROOT / "docs"
     (docs / "LEVELS.md").write_text(table(solved))
     curve(solved, docs / "difficulty.png")

@@ -1,19 +1,25 @@
 #include "app/LevelCheck.h"
+#include "app/HudClearance.h"
 #include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
+#include "app/Solver.h"
 #include "core/platform/TextFile.h"
+#include "level/HintTiming.h"
 #include "level/LevelFile.h"
 #include "scenes/Art.h"
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
 namespace brimoza {
 
 namespace {
+constexpr double Frame = 1.0 / 60;
+
 // Every ball skin flies at its own speed; the hint must win with each of them, not only the first.
-std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, float launchAt, int firstBall)
+std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, double launchAt, int firstBall)
 {
     for (int ball = firstBall; ball < art::BallSkinCount; ++ball)
         if (flyer.Fly({ .level = level, .degrees = hint.degrees, .launchAt = launchAt, .ball = ball }).outcome != Flight::Outcome::Won)
@@ -21,14 +27,50 @@ std::optional<int> SkinThatLoses(LevelFlyer& flyer, int level, const HintDesign&
     return std::nullopt;
 }
 
-// The game tells the player to let go anywhere in the hint's span, so both of its ends must win too.
-std::optional<float> SpanEndThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint)
+bool HasMovingWalls(const LevelDesign& level)
 {
-    if (hint.launchWithin <= 0)
-        return std::nullopt;
-    for (float end : { std::max(0.0f, hint.launchAt - hint.launchWithin), hint.launchAt + hint.launchWithin })
+    return std::any_of(level.walls.begin(), level.walls.end(), [](const WallDesign& wall) { return wall.mover.has_value(); });
+}
+
+// What a timed hint's numbers get wrong before anything flies; empty when nothing.
+std::string TimingProblem(const LevelDesign& level)
+{
+    HintTiming timing = HintTiming::Of(level);
+    if (!timing.Timed())
+        return {};
+    std::ostringstream problem;
+    if (2 * static_cast<double>(level.hint.launchWithin) < ShortestSpan - 1e-6) {
+        problem << "hint.launchWithin " << level.hint.launchWithin << " makes a span too short to follow: a timed hint's span must be at least "
+                << ShortestSpan << " s (launchWithin at least " << ShortestSpan / 2 << ")";
+        return problem.str();
+    }
+    HintSpan first = *timing.FirstShown();
+    if (first.opensAt < LevelShownAt - 1e-6)
+        problem << "hint.launchAt: its span opens at " << first.opensAt << " s, before the level shows at " << LevelShownAt
+                << " s, and the moving walls do not bring it round again";
+    return problem.str();
+}
+
+// The first frames on which the cue says "Now!" and the last: a player lets go on one of them.
+double FirstFrameFrom(double moment) { return std::ceil(moment / Frame - 1e-6) * Frame; }
+double LastFrameUpTo(double moment) { return std::floor(moment / Frame + 1e-6) * Frame; }
+
+// The game tells the player to let go anywhere in the first span it shows, so both of its ends must
+// win too, with every ball.
+std::optional<double> SpanEndThatLoses(LevelFlyer& flyer, int level, const HintDesign& hint, const HintSpan& span)
+{
+    for (double end : { FirstFrameFrom(span.opensAt), LastFrameUpTo(span.closesAt) })
         if (SkinThatLoses(flyer, level, hint, end, 0))
             return end;
+    return std::nullopt;
+}
+
+// While walls move, a hint that does not say when to let go must win whenever the player lets go.
+std::optional<double> MomentThatLoses(LevelFlyer& flyer, int level, const LevelDesign& design)
+{
+    for (double moment : LaunchMoments(design))
+        if (flyer.Fly({ .level = level, .degrees = design.hint.degrees, .launchAt = moment }).outcome != Flight::Outcome::Won)
+            return moment;
     return std::nullopt;
 }
 
@@ -47,6 +89,68 @@ std::string WritePath(const std::filesystem::path& file, const std::vector<Vec2>
     level["hint"]["path"] = points;
     return ReplaceFileContent(file, LevelFileText(level));
 }
+
+// Flies the hint as a player follows it, a while after the level shows or in the first span its cue
+// shows, and reports what keeps it from winning there; the flight when it wins.
+std::optional<Flight> FollowHint(LevelFlyer& flyer, int level, const std::filesystem::path& file, const LevelDesign& design, std::ostream& out)
+{
+    if (std::string problem = TimingProblem(design); !problem.empty()) {
+        out << file.string() << ": " << problem << '\n';
+        return std::nullopt;
+    }
+    HintTiming timing = HintTiming::Of(design);
+    if (!timing.Timed() && HasMovingWalls(design))
+        if (std::optional<double> moment = MomentThatLoses(flyer, level, design)) {
+            out << file.string() << ": hint must be timed: launched at " << *moment
+                << " s it does not win, and while walls move an untimed hint must win whenever it is launched\n";
+            return std::nullopt;
+        }
+    std::optional<HintSpan> span = timing.FirstShown();
+    double launchAt = span ? span->launchAt : LevelShownAt + UntimedHintDelay;
+    Flight flight = flyer.Fly({ .level = level, .degrees = design.hint.degrees, .launchAt = launchAt, .recordPath = true });
+    if (flight.outcome != Flight::Outcome::Won) {
+        out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
+            << " (launched at " << design.hint.degrees << " degrees, " << launchAt << " s from the level's start)\n";
+        return std::nullopt;
+    }
+    if (std::optional<int> ball = SkinThatLoses(flyer, level, design.hint, launchAt, 1)) {
+        out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
+        return std::nullopt;
+    }
+    if (span)
+        if (std::optional<double> end = SpanEndThatLoses(flyer, level, design.hint, *span)) {
+            out << file.string() << ": hint does not win when launched at " << *end << " s, an end of the first span the cue shows\n";
+            return std::nullopt;
+        }
+    return flight;
+}
+
+// Reports what is wrong with one level and returns whether it is sound; a level under the top bar
+// is still flown, so that one run tells the designer everything.
+bool CheckLevel(LevelFlyer& flyer, int level, const std::filesystem::path& file, bool writeHints, std::ostream& out)
+{
+    LevelReadResult read = ReadLevelFile(file);
+    if (!read.level) {
+        out << DescribeProblems(file, read.problems) << '\n';
+        return false;
+    }
+    std::vector<LevelProblem> underHud = HudOverlaps(*read.level);
+    if (!underHud.empty())
+        out << DescribeProblems(file, underHud) << '\n';
+    std::optional<Flight> flight = FollowHint(flyer, level, file, *read.level, out);
+    if (!flight)
+        return false;
+    if (writeHints) {
+        if (std::string error = WritePath(file, flight->path); !error.empty()) {
+            out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
+            return false;
+        }
+    }
+    if (!underHud.empty())
+        return false;
+    out << file.filename().string() << ": ok, won along the hint in " << flight->seconds << " s\n";
+    return true;
+}
 }
 
 int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::ostream& out)
@@ -58,40 +162,9 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
     }
     LevelFlyer flyer(assetDir, files);
     int bad = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path& file = files[i];
-        LevelReadResult read = ReadLevelFile(file);
-        if (!read.level) {
-            out << DescribeProblems(file, read.problems) << '\n';
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!CheckLevel(flyer, static_cast<int>(i) + 1, files[i], writeHints, out))
             ++bad;
-            continue;
-        }
-        Flight flight = flyer.Fly({ .level = static_cast<int>(i) + 1, .degrees = read.level->hint.degrees, .launchAt = read.level->hint.launchAt, .recordPath = true });
-        if (flight.outcome != Flight::Outcome::Won) {
-            out << file.string() << ": hint " << (flight.outcome == Flight::Outcome::Failed ? "fails the level" : "does not finish the level")
-                << " (launched at " << read.level->hint.degrees << " degrees)\n";
-            ++bad;
-            continue;
-        }
-        if (std::optional<int> ball = SkinThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint, read.level->hint.launchAt, 1)) {
-            out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
-            ++bad;
-            continue;
-        }
-        if (std::optional<float> end = SpanEndThatLoses(flyer, static_cast<int>(i) + 1, read.level->hint)) {
-            out << file.string() << ": hint does not win when launched at " << *end << " s, an end of its launchWithin span\n";
-            ++bad;
-            continue;
-        }
-        if (writeHints) {
-            if (std::string error = WritePath(file, flight.path); !error.empty()) {
-                out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
-                ++bad;
-                continue;
-            }
-        }
-        out << file.filename().string() << ": ok, won along the hint in " << flight.seconds << " s\n";
-    }
     out << files.size() - bad << " passed, " << bad << " failed\n";
     return bad == 0 ? 0 : 1;
 }

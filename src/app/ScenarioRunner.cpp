@@ -169,8 +169,10 @@ std::string ScenarioRunner::LevelHint(HintDesign& hint) const
     return {};
 }
 
-// A timed hint is launched as the level checker flies it: the first aimed frame at its moment from
-// the level's start, held one frame. A script that comes to it late launches at once.
+// A timed hint is launched as a player follows its cue: in the first span the cue shows, or the
+// next one when the script comes to it later, at the span's middle, where the level checker flew the
+// path the hint shows; the last frame aimed is the one at that moment. A script that comes to it after
+// the last span has closed launches at once.
 std::string ScenarioRunner::LaunchHint()
 {
     HintDesign hint;
@@ -180,9 +182,11 @@ std::string ScenarioRunner::LaunchHint()
         return Aim(hint.degrees, 5);
     constexpr int LongestWait = 30 * 60;
     for (int frame = 0; frame < LongestWait; ++frame) {
-        HintCue* cue = HintCue::Instance();
-        if (cue && cue->Started() && cue->SinceStart() >= hint.launchAt - FrameSeconds / 2)
-            return Aim(hint.degrees, 1);
+        if (HintCue* cue = HintCue::Instance(); cue && cue->Started()) {
+            std::optional<HintSpan> span = cue->CurrentSpan();
+            if (!span || cue->SinceStart() >= span->launchAt - FrameSeconds / 2)
+                return Aim(hint.degrees, 1);
+        }
         m_runtime.RunFrame(FrameSeconds);
     }
     return "the level did not start within 30 s, so the hint's moment never came";

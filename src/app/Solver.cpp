@@ -35,28 +35,6 @@ struct LevelToSolve {
     std::string problems;
 };
 
-// The longest mover's round trip; the moments spread over it, whole frames apart. The hint's own
-// moment is always among them, in place of the nearest, so that its window is measured.
-std::vector<double> LaunchMoments(const LevelDesign& design)
-{
-    double cycle = 0;
-    for (const WallDesign& wall : design.walls)
-        if (wall.mover && wall.mover->speed > 0)
-            cycle = std::max(cycle, 2.0 * (wall.mover->b - wall.mover->a).Length() / wall.mover->speed);
-    long frames = std::lround(cycle / Frame);
-    if (frames <= 1)
-        return { 0.0 };
-    long count = std::min<long>(MostMoments, frames);
-    std::vector<double> moments;
-    for (long k = 0; k < count; ++k)
-        moments.push_back(static_cast<double>(k * frames / count) * Frame);
-    double hint = static_cast<double>(std::lround(design.hint.launchAt / Frame)) * Frame;
-    auto nearest = std::min_element(moments.begin(), moments.end(), [&](double a, double b) { return std::abs(a - hint) < std::abs(b - hint); });
-    *nearest = hint;
-    std::sort(moments.begin(), moments.end());
-    return moments;
-}
-
 std::optional<std::vector<LevelToSolve>> ChooseLevels(const std::filesystem::path& assetDir, const std::vector<std::string>& names,
     std::vector<std::filesystem::path>& build, std::string& error)
 {
@@ -172,6 +150,26 @@ void Summarise(LevelSolution& solution, const std::vector<Flight::Outcome>& outc
     }
     solution.flights = solution.moments.size() * angles;
 }
+}
+
+std::vector<double> LaunchMoments(const LevelDesign& design)
+{
+    double cycle = 0;
+    for (const WallDesign& wall : design.walls)
+        if (wall.mover && wall.mover->speed > 0)
+            cycle = std::max(cycle, 2.0 * (wall.mover->b - wall.mover->a).Length() / wall.mover->speed);
+    long frames = std::lround(cycle / Frame);
+    if (frames <= 1)
+        return { 0.0 };
+    long count = std::min<long>(MostMoments, frames);
+    std::vector<double> moments;
+    for (long k = 0; k < count; ++k)
+        moments.push_back(static_cast<double>(k * frames / count) * Frame);
+    double hint = static_cast<double>(std::lround(design.hint.launchAt / Frame)) * Frame;
+    auto nearest = std::min_element(moments.begin(), moments.end(), [&](double a, double b) { return std::abs(a - hint) < std::abs(b - hint); });
+    *nearest = hint;
+    std::sort(moments.begin(), moments.end());
+    return moments;
 }
 
 std::vector<AngleWindow> WinningWindows(const std::vector<bool>& wins, float step)

@@ -16,7 +16,12 @@ GameManager* GameManager::Instance() { return FindInstance<GameManager>(); }
 
 bool GameManager::IsTutorial() const { return World().Store().GetInt(ISTUTORIAL, 1) == 1; }
 
-void GameManager::IsTutorial(bool value) { World().Store().SetInt(ISTUTORIAL, value ? 1 : 2); }
+void GameManager::IsTutorial(bool value)
+{
+    if (!value)
+        TutorialReplay = false;
+    World().Store().SetInt(ISTUTORIAL, value ? 1 : 2);
+}
 
 int GameManager::CurrentSceneIndex() const { return World().ActiveScene(); }
 

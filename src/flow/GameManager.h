@@ -12,11 +12,18 @@ class GameManager final : public Component {
 public:
     Handle<Entity> StaticCanvas;
     bool UseHint { false };
+    // The level a spent hint belongs to (0 for none): every restart of it shows the hint again, and
+    // nothing more is spent, until it is won or left for the menu or another level.
+    int HintLevel { 0 };
     bool SpeedRun { false };
     float SpeedRunTimer { 0 };
     bool UseInvisibleTrigger { true };
     bool ShowInterstitial { false };
     int TotalStars { 0 };
+    // Level 1 is being replayed as the tutorial from the menu. Kept for this run only: the stored
+    // first-run state is the player's, and a game closed during the replay must start again as the
+    // returning player it was.
+    bool TutorialReplay { false };
 
     static constexpr const char* ISTUTORIAL = "isTutorial";
     static constexpr int MainMenuScene = 1;
@@ -24,9 +31,12 @@ public:
 
     static GameManager* Instance();
 
-    // True until the player has passed the tutorial; a missing key reads as true.
+    // True until the player has passed the tutorial; a missing key reads as true. Writing false
+    // (the tutorial passed or left) also ends a replay.
     bool IsTutorial() const;
     void IsTutorial(bool value);
+    // The tutorial applies to the level: a first run, or a replay.
+    bool InTutorial() const { return TutorialReplay || IsTutorial(); }
     int CurrentSceneIndex() const;
 
     void LoadScene(int buildIndex, bool showInterstitial);

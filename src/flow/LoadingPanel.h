@@ -23,6 +23,8 @@ public:
     void OnFrame() override;
 
     static constexpr double CoverSeconds = 0.5;
+    // How long "Close" takes to fade the overlay out.
+    static constexpr double UncoverSeconds = 0.4;
     static constexpr double RevealSeconds = 0.1;
     // How long the progress image takes to fill while a scene loads.
     static constexpr double FillSeconds = 1.5;

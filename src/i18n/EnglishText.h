@@ -27,9 +27,13 @@ enum class EnglishText {
     StarsAfterPrice, ComingSoon, SignOutQuestion,
     // When to let go along a timed hint.
     HintWait, HintNow, HintTooLate,
+    // Beside the restart button, once a flight has stopped counting.
+    RestartWhenStuck,
+    // The hints panel's own title: "Help" names help, which the panel is not.
+    HintsTitle,
 };
 
-inline constexpr int EnglishTextCount = 65;
+inline constexpr int EnglishTextCount = 67;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -42,6 +46,8 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "LoginCancelled", "DataSyncedSuccess", "ConnectToInternet", "HowToAim", "NoBrowser",
     "TwoIdeasAtOnce", "PlanAhead", "EveryBounceCounts", "ProgressNotRead", "ProgressNotKept", "NoLevelsFound",
     "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
+    "RestartWhenStuck",
+    "HintsTitle",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

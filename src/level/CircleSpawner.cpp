@@ -53,9 +53,8 @@ void CircleSpawner::HandleRelease()
     for (const Handle<Circle>& dot : AllCircles)
         if (Circle* live = dot.Get())
             live->Owner().Hide();
-    if (reset) {
-        isApplied = false;
-        isReleased = false;
+    if (reset || direction == Vec2 {}) {
+        CancelAim();
         return;
     }
     // Only the first level has a tutorial: the others are spared the search for one on every launch.
@@ -66,6 +65,16 @@ void CircleSpawner::HandleRelease()
     if (BallController* ball = BallController::Instance())
         ball->MoveBall(direction);
     isApplied = true;
+}
+
+// A press that aimed nowhere leaves the launcher as the level found it, so a tutorial's hand and words
+// stay up for the next try.
+void CircleSpawner::CancelAim()
+{
+    isApplied = false;
+    isReleased = false;
+    reset = true;
+    direction = {};
 }
 
 // A held frame over a button meant for the level's controls takes no aim, nor does a finger on an
@@ -92,7 +101,12 @@ void CircleSpawner::Aim()
     target = { world.x, world.y, origin.z };
     Vec2 aim { target.x - origin.x, target.y - origin.y };
     float length = aim.Length();
-    direction = length > 1e-5f ? Vec2 { aim.x / length, aim.y / length } : Vec2 {};
+    // On the ball the pointer has no direction yet, and no dot pretends to show one.
+    if (length <= CancelDistance) {
+        direction = {};
+        return;
+    }
+    direction = Vec2 { aim.x / length, aim.y / length };
     FireDot();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The aim launcher at the aim origin. While the pointer is held it fires one pooled dot a frame
-// towards it; on release it hands the last aimed direction to the ball, once a level. Runs in the
-// late step, after all other per-frame work.
+// towards it; on release it hands the last aimed direction to the ball, once a level. A release on
+// the ball itself takes no aim: nothing launches and the next drag aims afresh. Runs in the late
+// step, after all other per-frame work.
 #include "core/Component.h"
 #include "core/Entity.h"
 #include "core/Template.h"
@@ -25,6 +26,10 @@ public:
     bool reset { true };
 
     static constexpr int PoolSize = 15;
+    // World units from the aim origin within which the pointer is on the ball (its radius is 0.25):
+    // a finger lifted there aims nowhere, as a direction from a few pixels off the centre would be
+    // chance.
+    static constexpr float CancelDistance = 0.3f;
 
     static CircleSpawner* Instance();
     Vec3 Position() const { return Owner().WorldPosition(); }
@@ -34,6 +39,7 @@ public:
 
 private:
     void HandleRelease();
+    void CancelAim();
     void Aim();
     void FireDot();
     Circle* MakeDot();

@@ -27,12 +27,13 @@ void HintCue::OnFrame()
         words->Owner().SetShown(shown);
     if (!shown)
         return;
-    if (sinceStart < OpensAt)
-        Show(EnglishText::HintWait, DimAlpha);
-    else if (sinceStart <= ClosesAt)
-        Show(EnglishText::HintNow, 0.6f + 0.4f * static_cast<float>(std::cos(2 * M_PI * PulsesPerSecond * (sinceStart - OpensAt))));
-    else
+    std::optional<HintSpan> span = CurrentSpan();
+    if (!span)
         Show(EnglishText::HintTooLate, DimAlpha);
+    else if (sinceStart < span->opensAt)
+        Show(EnglishText::HintWait, DimAlpha);
+    else
+        Show(EnglishText::HintNow, 0.6f + 0.4f * static_cast<float>(std::cos(2 * M_PI * PulsesPerSecond * (sinceStart - span->opensAt))));
 }
 
 void HintCue::Show(EnglishText key, float alpha)

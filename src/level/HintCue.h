@@ -1,12 +1,15 @@
 #pragma once
 // Tells a player who follows a timed hint when to let go. On a level with moving walls the hint's
-// path only wins when launched within a span of game time from the level's start: until the span
-// opens the path is dimmed under "Wait...", while it is open it pulses under "Now!", and once it has
-// closed it dims again and says it is too late. The cue only looks; it touches nothing that flies.
+// path only wins when launched within a span of game time from the level's start, and again each
+// time the walls come round to the same places: while no span is open the path is dimmed under
+// "Wait...", while one is open it pulses under "Now!", and once the last has closed (a span that
+// cannot come round) it dims again and says it is too late. The cue only looks; it touches nothing
+// that flies.
 #include "core/Component.h"
 #include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
 #include "i18n/LanguageText.h"
+#include "level/HintTiming.h"
 #include <vector>
 
 namespace brimoza {
@@ -17,8 +20,7 @@ public:
     std::vector<Handle<SpriteRenderer>> Dots;
     Handle<LanguageText> Words;
     Colour DotColour;
-    double OpensAt { 0 };                     // game seconds from the level's start
-    double ClosesAt { 0 };
+    HintTiming Timing;
 
     static HintCue* Instance();
 
@@ -26,6 +28,8 @@ public:
     void Start();
     bool Started() const { return started; }
     double SinceStart() const { return sinceStart; }
+    // The span open now or the next one to open; none once it is too late.
+    std::optional<HintSpan> CurrentSpan() const { return Timing.SpanFrom(sinceStart); }
 
     void OnFrame() override;
 

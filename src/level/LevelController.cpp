@@ -62,12 +62,15 @@ void LevelController::OnFirstFrame()
 
     HintsPanel* hints = HintsPanel::Instance();
     Entity* hintsButton = hints ? hints->HintsButton() : nullptr;
-    if (game && game->IsTutorial()) {
+    if (game && game->HintLevel != LevelNumber)
+        game->HintLevel = 0;
+    if (game && game->InTutorial()) {
         if (hintsButton)
             hintsButton->Hide();
-    } else if (game && game->UseHint) {
+    } else if (game && (game->UseHint || game->HintLevel == LevelNumber)) {
         if (hintsButton)
             hintsButton->Hide();
+        game->HintLevel = LevelNumber;
         HintAnimation(true);
     } else if (hints) {
         hints->Init();

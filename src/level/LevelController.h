@@ -62,6 +62,8 @@ public:
     int CurrentLevel() const { return LevelNumber; }
     // The level was won, lost or left; from then on nothing gives it another outcome.
     bool HasOutcome() const { return hasOutcome; }
+    // The win panel shows, uncovered, with its stars landed: a message may come in over it now.
+    bool CompletePanelIsIn() const;
 
     // The clock text for a run total of `seconds`.
     static std::string ClockText(float seconds);
@@ -83,12 +85,14 @@ public:
     void DisableLevel();
     float SoundPitch() const { return soundPitch; }
     void SoundPitch(float value);
+    // Records the next ball when the stars reach it and readies its message; true when one unlocked.
     bool UnlockItem();
     void SaveSpeedRun(int levelNumber);
 
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFixedStep() override;
+    void OnDestroyed() override;
 
 private:
     bool IsLastLevel() const;
@@ -100,10 +104,12 @@ private:
     Routine WaitAndShowPanel(Handle<Entity> Panel, float seconds, float TimeScale, bool LevelFailed);
     Routine WaitAndHidePanel(Handle<Entity> Panel, float seconds);
     Routine StarAnimationRoutine(std::string id);
+    Routine AnnounceUnlockedBall();
     Routine WaitForRewardedAd();
 
     float soundPitch { 0.5f };
     bool hasOutcome { false };
+    bool ballToAnnounce { false };   // a ball unlocked by this win and not yet announced
 };
 
 // Shows `key`'s text on a label and then `suffix` after it.

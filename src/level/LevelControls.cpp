@@ -123,8 +123,12 @@ void LevelController::Menu()
     LevelEnded = true;
     EndSpeedRun();
     World().clock.timeScale = 1;
-    if (GameManager* game = GameManager::Instance())
+    if (GameManager* game = GameManager::Instance()) {
+        // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
+        game->UseHint = false;
+        game->HintLevel = 0;
         game->LoadScene(GameManager::MainMenuScene, false);
+    }
 }
 
 void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }
@@ -162,10 +166,9 @@ bool LevelController::UnlockItem()
     if (next == std::end(UnlockTable) || !game || game->TotalStars < next->stars)
         return false;
     record.AddBall(Ball(next->ball));
-    if (InformationPanel* panel = InformationPanel::Instance()) {
+    // The face is ready at once; the level's outcome opens it once the win panel is in.
+    if (InformationPanel* panel = InformationPanel::Instance())
         panel->UnlockItem(next->ball);
-        panel->Open();
-    }
     return true;
 }
 

@@ -154,6 +154,7 @@ WallDesign ReadWall(const Json& object, const std::string& path, std::vector<Lev
     fields.Flag("killer", wall.killer);
     fields.Flag("trigger", wall.trigger);
     fields.Flag("visible", wall.visible);
+    fields.Flag("introduce", wall.introduce);
     fields.Number("colourChangeTime", wall.colourChangeTime, 0, 10);
     fields.Number("destroyTime", wall.destroyTime, 0, 10);
     if (const Json* mover = fields.Find("mover", false)) {
@@ -165,13 +166,37 @@ WallDesign ReadWall(const Json& object, const std::string& path, std::vector<Lev
     return wall;
 }
 
+// A level's own words in every language of the game, so that no player meets a text they cannot read.
+void ReadTranslations(const Json& object, const std::string& path, LevelTextDesign& text, std::vector<LevelProblem>& problems)
+{
+    FieldReader fields(object, path, problems);
+    std::array<std::string, LanguageNames.size()> translations;
+    for (std::size_t i = 0; i < LanguageNames.size(); ++i) {
+        std::string name(LanguageNames[i]);
+        if (!object.contains(name))
+            fields.Problem(name, "is missing");
+        else if (object[name] == "")
+            fields.Problem(name, "is empty");
+        else
+            fields.Text(name.c_str(), translations[i], LevelTextDesign::MostCharacters);
+    }
+    for (const auto& [name, value] : object.items())
+        if (std::find(LanguageNames.begin(), LanguageNames.end(), name) == LanguageNames.end())
+            fields.Problem(name, "is not a language of the game");
+    text.translations = translations;
+}
+
 LevelTextDesign ReadText(const Json& object, const std::string& path, std::vector<LevelProblem>& problems)
 {
     FieldReader fields(object, path, problems);
     LevelTextDesign text;
     fields.Text("key", text.key, LevelTextDesign::MostCharacters);
-    fields.Text("text", text.text, LevelTextDesign::MostCharacters);
-    if (text.key.empty() == text.text.empty())
+    const Json* words = fields.Find("text", false);
+    if (words && words->is_object())
+        ReadTranslations(*words, path + ".text", text, problems);
+    else
+        fields.Text("text", text.text, LevelTextDesign::MostCharacters);
+    if (text.key.empty() == (text.text.empty() && !text.translations))
         fields.Problem("key", "needs exactly one of \"key\" and \"text\"");
     else if (!text.key.empty() && !EnglishTextNamed(text.key))
         fields.Problem("key", "is not a text key of the game");

@@ -3,6 +3,8 @@
 // scene and by the level checker. Positions are in world units, the view spanning x -4.5 to 4.5 and
 // y -8 to 8 with the origin at its centre and y up.
 #include "core/Vector.h"
+#include "i18n/EnglishText.h"
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,7 @@ struct WallDesign {
     bool killer { false };
     bool trigger { false };
     bool visible { true };
+    bool introduce { false };   // the player meets this kind of wall here: its outline pulses until the launch
     float colourChangeTime { 0.3f };
     float destroyTime { 0.1f };
     std::optional<MoverDesign> mover;
@@ -33,7 +36,8 @@ struct WallDesign {
 struct LevelTextDesign {
     static constexpr std::size_t MostCharacters = 200;  // a caption, never a page
     std::string key;    // a text key of the table, or
-    std::string text;   // a text shown as it stands
+    std::string text;   // a text shown as it stands, or
+    std::optional<std::array<std::string, LanguageNames.size()>> translations;   // the level's own words, by language
     Vec2 at;
     int fontSize { 28 };
 };

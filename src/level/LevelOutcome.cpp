@@ -10,6 +10,7 @@
 #include "level/Tutorial.h"
 #include "level/Wall.h"
 #include "menu/HintsPanel.h"
+#include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 #include <climits>
@@ -74,6 +75,8 @@ void LevelController::ShowLevelCompletePanel()
     if (HintsPanel* hints = HintsPanel::Instance(); hints && hints->HintsButton())
         hints->HintsButton()->Hide();
     GameManager* game = GameManager::Instance();
+    if (game)
+        game->HintLevel = 0;
     if (game && game->SpeedRun) {
         if (!IsLastLevel()) {
             game->LoadScene(N + 2, true);
@@ -109,7 +112,7 @@ void LevelController::ShowLevelCompletePanel()
     }
     if (!HasLevelRecord(N + 1) && !IsLastLevel() && N < LastLevelNumber)
         record.AddLevel(Level(N + 1));
-    UnlockItem();
+    bool ballUnlocked = UnlockItem();
 
     Handle<LanguageText> secondBinder = levelNumberLanguageTexts.size() > 1 ? levelNumberLanguageTexts[1] : Handle<LanguageText> {};
     if (!IsLastLevel()) {
@@ -121,12 +124,16 @@ void LevelController::ShowLevelCompletePanel()
         if (tutorial && tutorial->IsEnabled())
             tutorial->SetPhase(3);
         StartRoutine(StarAnimationRoutine("2"));
-        return;
+    } else {
+        SetKeyedText(secondBinder, EnglishText::CongratsYouCompletedAllLevels);
+        Show(NextLevelButton, false);
+        ShowEmoji(true);
+        StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2.5f, 0, false));
     }
-    SetKeyedText(secondBinder, EnglishText::CongratsYouCompletedAllLevels);
-    Show(NextLevelButton, false);
-    ShowEmoji(true);
-    StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2.5f, 0, false));
+    if (ballUnlocked) {
+        ballToAnnounce = true;
+        StartRoutine(AnnounceUnlockedBall());
+    }
 }
 
 void LevelController::LevelFailed()
@@ -233,6 +240,47 @@ Routine LevelController::StarAnimationRoutine(std::string id)
     co_await RealSeconds(3);
     if (Animator* stars = StarAnimator.Get())
         stars->Fire(id);
+}
+
+bool LevelController::CompletePanelIsIn() const
+{
+    Entity* panel = LevelCompletePanel.Get();
+    if (!panel || !panel->IsShown())
+        return false;
+    // While the player leaves the level the cover rests over the screen: no moment for a message.
+    if (GameManager* game = GameManager::Instance(); game && game->IsChangingScene())
+        return false;
+    auto moving = [](const Animator* animator) { return animator && animator->IsPlaying(); };
+    LoadingPanel* overlay = LoadingPanel::Instance();
+    const Animator* cover = overlay ? overlay->animator.Get() : nullptr;
+    if (moving(panel->Get<Animator>()) || (cover && (cover->IsPlaying() || cover->Alpha() > 0)))
+        return false;
+    // The last level's stars fade in by themselves; any other level's wait for their trigger.
+    const Animator* stars = StarAnimator.Get();
+    if (!stars)
+        return true;
+    if (!IsLastLevel() && stars->FiredTriggers().empty())
+        return false;
+    return std::none_of(stars->relays.begin(), stars->relays.end(), [&](const Handle<Animator>& star) { return moving(star.Get()); });
+}
+
+// The emoji and the opening gate have the screen to themselves, and then the win panel comes in:
+// the new ball is announced only after that, alone.
+Routine LevelController::AnnounceUnlockedBall()
+{
+    co_await Until([this] { return CompletePanelIsIn(); });
+    ballToAnnounce = false;
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->OpenBehindCover();
+}
+
+// A player who moves on before the win panel is in still hears of the new ball, on the next screen.
+void LevelController::OnDestroyed()
+{
+    if (!ballToAnnounce)
+        return;
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->OpenAfterSceneChange();
 }
 
 }

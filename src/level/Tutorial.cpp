@@ -8,7 +8,8 @@
 namespace brimoza {
 
 namespace {
-void ExplainInPanel(EnglishText key, int phase)
+// Over the win panel (`behindCover`) the message comes in behind the overlay, never across it.
+void ExplainInPanel(EnglishText key, int phase, bool behindCover)
 {
     InformationPanel* panel = InformationPanel::Instance();
     if (!panel)
@@ -18,7 +19,10 @@ void ExplainInPanel(EnglishText key, int phase)
         text->SetText();
     }
     panel->EnableOKButton(phase);
-    panel->Open();
+    if (behindCover)
+        panel->OpenBehindCover();
+    else
+        panel->Open();
 }
 }
 
@@ -34,7 +38,7 @@ void Tutorial::ShowHand(bool shown)
 void Tutorial::OnCreated()
 {
     GameManager* game = GameManager::Instance();
-    bool tutorialPending = game && game->IsTutorial();
+    bool tutorialPending = game && game->InTutorial();
     tutorialRun = tutorialPending;
     Enabled = tutorialPending || World().ActiveScene() <= 4;
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
@@ -57,7 +61,7 @@ void Tutorial::SetPhase(int Phase)
     if (Phase == 1)
         ShowHand(false);
     else if (Phase == 2)
-        ExplainInPanel(EnglishText::LevelFailedTutorial, 2);
+        ExplainInPanel(EnglishText::LevelFailedTutorial, 2, false);
     else if (Phase == 3 && tutorialRun)
         StartRoutine(WaitAndShowPhase3());
 }
@@ -65,13 +69,18 @@ void Tutorial::SetPhase(int Phase)
 // Only the run that passes the tutorial closes it with its message: a player replaying level 1 goes
 // straight on with Next. The tutorial counts as passed the moment the level is: a player who moves
 // on before the message shows must not be sent through the tutorial again. The wait is in real
-// time, so it runs on while the completion panel has stopped the game.
+// time, so it runs on while the completion panel has stopped the game; the message waits on for the
+// win panel to be in, so that it comes alone.
 Routine Tutorial::WaitAndShowPhase3()
 {
     if (GameManager* game = GameManager::Instance())
         game->IsTutorial(false);
     co_await RealSeconds(4.5);
-    ExplainInPanel(EnglishText::LevelPassedTutorial, 3);
+    co_await Until([] {
+        LevelController* level = LevelController::Instance();
+        return !level || level->CompletePanelIsIn();
+    });
+    ExplainInPanel(EnglishText::LevelPassedTutorial, 3, true);
 }
 
 }

@@ -25,7 +25,7 @@ public:
 private:
     void ShowHand(bool shown);
 
-    bool tutorialRun { false };   // the player had not passed the tutorial when this level began
+    bool tutorialRun { false };   // a first run or a replay of the tutorial when this level began
     Routine WaitAndShowPhase3();
 };
 

@@ -7,7 +7,6 @@
 #include "level/LevelController.h"
 #include "level/ScreenShake.h"
 #include "level/WallMover.h"
-#include <algorithm>
 
 namespace brimoza {
 
@@ -29,12 +28,11 @@ void Wall::SetSpriteColour(Colour colour)
         sprite->colour = colour;
 }
 
-// A count that went past zero without breaking the wall (a trigger wall's) shows 0: a minus sign
-// would say nothing to the player and stick out of a narrow wall.
+// Only walls that break at zero show a count, so it never goes below zero.
 void Wall::ShowCount()
 {
     if (Label* text = CollisionsRemainingText.Get())
-        text->text = std::to_string(std::max(0, TotalCollistions));
+        text->text = std::to_string(TotalCollistions);
 }
 
 void Wall::StopMover()

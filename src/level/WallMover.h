@@ -17,6 +17,14 @@ public:
     void StopMovement() { stopMovement = true; }
 
     void OnFixedStep() override;
+
+    // Where a wall at `current` is one fixed step later, gliding at `speed` towards `end`: the end
+    // itself once it is within that step.
+    static Vec2 GlideStep(Vec2 current, Vec2 end, float speed);
+    // Close enough to the end to turn round.
+    static bool ReachedEnd(Vec3 now, Vec3 end);
+    // Fixed steps from `a` to `b` and back, as the glide takes them; the motion repeats after that.
+    static long RoundTripSteps(Vec2 a, Vec2 b, float speed);
 };
 
 }

@@ -2,6 +2,7 @@
 #include "i18n/LanguageManager.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
+#include "flow/LoadingPanel.h"
 #include "level/BallSpawner.h"
 
 namespace brimoza {
@@ -21,16 +22,59 @@ void InformationPanel::OnCreated()
         languageText = HandleTo(info->Owner().Get<LanguageText>());
 }
 
-void InformationPanel::Open()
+void InformationPanel::Fire(const char* trigger)
 {
     if (Animator* live = animator.Get())
-        live->Fire("Open");
+        live->Fire(trigger);
 }
 
+void InformationPanel::Open()
+{
+    openedBehindCover = false;
+    Fire("Open");
+}
+
+void InformationPanel::OpenBehindCover()
+{
+    if (swapping)
+        return;
+    openedBehindCover = true;
+    StartRoutine(SwapBehindCover(OpenAtOnce));
+}
+
+// A second tap on the cross while the cover comes must not start another one.
 void InformationPanel::Close()
 {
-    if (Animator* live = animator.Get())
-        live->Fire("Close");
+    if (swapping)
+        return;
+    if (!openedBehindCover) {
+        Fire("Close");
+        return;
+    }
+    openedBehindCover = false;
+    StartRoutine(SwapBehindCover(CloseAtOnce));
+}
+
+void InformationPanel::OpenAfterSceneChange() { StartRoutine(OpenOnceTheSceneIsIn()); }
+
+Routine InformationPanel::OpenOnceTheSceneIsIn()
+{
+    co_await Until([] {
+        GameManager* game = GameManager::Instance();
+        return !game || !game->IsChangingScene();
+    });
+    Open();
+}
+
+Routine InformationPanel::SwapBehindCover(const char* trigger)
+{
+    swapping = true;
+    if (LoadingPanel* overlay = LoadingPanel::Instance()) {
+        overlay->OpenAndClose({}, {});
+        co_await RealSeconds(LoadingPanel::CoverSeconds);
+    }
+    Fire(trigger);
+    swapping = false;
 }
 
 void InformationPanel::ShowObject(Widget* widget, bool shown)

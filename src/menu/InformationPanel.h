@@ -34,6 +34,11 @@ public:
     static InformationPanel* Instance();
 
     void Open();
+    // Over another panel (the level's win panel): the message comes in behind the overlay's cover,
+    // whole, and leaves the same way when closed, so the two never fade across each other.
+    void OpenBehindCover();
+    // Once the scene change under way is over, so that the message opens on the new screen.
+    void OpenAfterSceneChange();
     void Close();
     void SetInfoText();
     // A message in the player's language: the key through the text binder, the message face, open.
@@ -46,9 +51,19 @@ public:
 
     void OnCreated() override;
 
+    // The instant clips that swap the message in and out while the overlay covers the screen.
+    static constexpr const char* OpenAtOnce = "OpenAtOnce";
+    static constexpr const char* CloseAtOnce = "CloseAtOnce";
+
 private:
+    void Fire(const char* trigger);
+    Routine SwapBehindCover(const char* trigger);
+    Routine OpenOnceTheSceneIsIn();
     void EnableCross(bool enabled);
     void ShowObject(Widget* widget, bool shown);
+
+    bool openedBehindCover { false };
+    bool swapping { false };   // a swap behind the cover is under way
 };
 
 }

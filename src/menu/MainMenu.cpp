@@ -30,6 +30,9 @@ void MainMenu::StartMenu()
     if (Label* caption = LanguageButtonText.Get(); caption && language)
         caption->text = language->CurrentLanguageString();
     GameManager* game = GameManager::Instance();
+    // Back at the menu, no replay of the tutorial goes on.
+    if (game)
+        game->TutorialReplay = false;
     if (game && game->IsTutorial()) {
         CloseLoadingPanel();
         if (hints && hints->HintsButton())
@@ -117,7 +120,7 @@ void MainMenu::PlayTutorial()
     GameManager* game = GameManager::Instance();
     if (!game)
         return;
-    game->IsTutorial(true);
+    game->TutorialReplay = true;
     game->LoadScene(GameManager::FirstLevelScene, false);
 }
 

@@ -12,6 +12,7 @@
 #include "menu/InformationPanel.h"
 #include "scenes/Art.h"
 #include "scenes/BallTemplates.h"
+#include "scenes/LevelHudLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -49,7 +50,7 @@ void BuildLoadingOverlay(Entity& canvas)
     Entity& overlay = cover.Owner();
     Animator& animator = overlay.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.4, .alpha = Clip::To(1) };
-    animator.clips["Close"] = Clip { .duration = 0.4, .alpha = Clip::To(0) };
+    animator.clips["Close"] = Clip { .duration = LoadingPanel::UncoverSeconds, .alpha = Clip::To(0) };
     Entity& loading = ui::MakeGroup(overlay, "LoadingContent", {});
     ui::MakeText(loading, "LoadingTitle", { 0, -120, 480, 90 }, EnglishText::Brimoza, 64, palette::Accent).bold = true;
 
@@ -86,11 +87,11 @@ Button& HintControl(Entity& window, const std::string& name, float y, Colour col
 void BuildHints(Entity& canvas)
 {
     Entity& menuAnchor = ui::MakeGroup(canvas, "HintsButtonMainMenuAnchor", { 480, 64 });
-    Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { 480, 64 });
-    Button& button = ui::MakeIconButton(canvas, "HintsButton", { 480, 64, 88, 72 }, palette::Accent, "hint");
+    Entity& levelAnchor = ui::MakeGroup(canvas, "HintsButtonGameplayAnchor", { hud::HintsButton.x, hud::HintsButton.y });
+    Button& button = ui::MakeIconButton(canvas, "HintsButton", hud::HintsButton, palette::Accent, "hint");
     button.Owner().tag = "ButtonTag";
     button.Owner().Hide();
-    Label& count = ui::MakeLabel(button.Owner(), "HintsCount", { 30, 22, 36, 30 }, "0", 24, palette::Night);
+    Label& count = ui::MakeLabel(button.Owner(), "HintsCount", hud::HintsCount, "0", 24, palette::Night);
     count.bold = true;
 
     // The panel dims the screen behind its window; the free hint comes first, as the use button is
@@ -105,7 +106,7 @@ void BuildHints(Entity& canvas)
     play.Trigger = "Open";
     Entity& window = ui::MakeImage(panel, "HintsPanelBox", { 0, 0, 440, 480 }, palette::Panel, "panel").Owner();
     window.tag = "ButtonTag";
-    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::Help, 40, palette::Accent).bold = true;
+    ui::MakeText(window, "HintsPanelTitle", { 0, -180, 300, 64 }, EnglishText::HintsTitle, 40, palette::Accent).bold = true;
     ui::MakeImage(window, "HintsPanelIcon", { 0, -95, 88, 88 }, palette::Accent, "hint").catchesPointer = false;
     Button& free = HintControl(window, "FreeHintButton", 35, palette::Action, "video", "+1");
     Button& use = HintControl(window, "UseHintButton", 160, palette::Calm, "hint", "-1");
@@ -161,6 +162,8 @@ void BuildInformationPanel(Entity& canvas)
     Animator& animator = root.Add<Animator>();
     animator.clips["Open"] = Clip { .duration = 0.25, .alpha = Clip::To(1) };
     animator.clips["Close"] = Clip { .duration = 0.2, .alpha = Clip::To(0) };
+    animator.clips[InformationPanel::OpenAtOnce] = Clip { .duration = 0, .alpha = Clip::To(1) };
+    animator.clips[InformationPanel::CloseAtOnce] = Clip { .duration = 0, .alpha = Clip::To(0) };
     animator.SetAlpha(0);
     Entity& window = ui::MakeImage(root, "InformationWindow", { 0, 0, 460, 480 }, palette::Panel, "panel").Owner();
 

@@ -4,6 +4,8 @@
 #include "flow/PlayAnimation.h"
 #include "i18n/LanguageText.h"
 #include "level/LevelController.h"
+#include "level/RestartSuggestion.h"
+#include "scenes/LevelHudLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 
@@ -74,11 +76,11 @@ Label& FilledByTheLevel(Label& label)
 }
 
 // A dark backing under a HUD text, so that it reads over any wall or gate that passes behind it.
-void AddBacking(Label& label, float width, float height)
+void AddBacking(Label& label, ui::Box box)
 {
     Image& backing = label.Owner().Add<Image>();
-    backing.width = width;
-    backing.height = height;
+    backing.width = box.width;
+    backing.height = box.height;
     backing.colour = palette::Panel.WithAlpha(0.85f);
     backing.sprite = SpriteNamed("panel");
     backing.catchesPointer = false;
@@ -97,22 +99,36 @@ void AddLeaveButtons(Entity& panel, LevelController& controller, Operation resta
 // anchor) share the top band; the title takes the room between restart and hints.
 void BuildTopBar(Entity& canvas, LevelController& controller)
 {
-    controller.PauseButton = Control(ui::MakeIconButton(canvas, "PauseButton", { 56, 64, 80, 72 }, palette::Panel, "pause"), controller,
+    controller.PauseButton = Control(ui::MakeIconButton(canvas, "PauseButton", hud::PauseButton, palette::Panel, "pause"), controller,
         &LevelController::PauseLevel)
                                  .Owner()
                                  .GetHandle();
-    controller.RestartButton = Control(ui::MakeIconButton(canvas, "RestartButton", { 146, 64, 80, 72 }, palette::Panel, "restart"),
+    controller.RestartButton = Control(ui::MakeIconButton(canvas, "RestartButton", hud::RestartButton, palette::Panel, "restart"),
         controller, &LevelController::RestartLevel)
                                    .Owner()
                                    .GetHandle();
-    Label& title = Fitted(FilledByTheLevel(ui::MakeText(canvas, "LevelTitle", { 271, 64, 140, 56 }, EnglishText::Level, 32)));
+    Label& title = Fitted(FilledByTheLevel(ui::MakeText(canvas, "LevelTitle", hud::LevelTitle, EnglishText::Level, 32)));
     title.bold = true;
-    AddBacking(title, 156, 72);
+    AddBacking(title, hud::LevelTitleBacking);
     controller.LevelNumberText.push_back(title.Owner().GetHandle());
-    Label& clock = Fitted(ui::MakeLabel(canvas, "TimeText", { 271, 118, 200, 34 }, "0 : 0", 26, palette::Accent));
-    AddBacking(clock, 216, 38);
+    Label& clock = Fitted(ui::MakeLabel(canvas, "TimeText", hud::TimeText, "0 : 0", 26, palette::Accent));
+    AddBacking(clock, hud::TimeTextBacking);
     clock.Owner().Hide();
     controller.TimeText = HandleTo(clock);
+}
+
+// Small words right under the restart button, above the playfield and clear of the bar's buttons and
+// title. Made after the level's own texts, so that it is drawn over any of them up there. The speed
+// run's clock shares the band, but a speed run never suggests a restart.
+void BuildRestartSuggestion(Entity& canvas, LevelController& controller)
+{
+    Label& words = Fitted(
+        ui::MakeText(canvas, "RestartSuggestionText", hud::RestartSuggestion, EnglishText::RestartWhenStuck, 20, palette::Accent));
+    AddBacking(words, hud::RestartSuggestionBacking);
+    words.Owner().Hide();
+    RestartSuggestion& suggestion = ui::MakeGroup(canvas, "RestartSuggestion", {}).Add<RestartSuggestion>();
+    suggestion.RestartButton = controller.RestartButton;
+    suggestion.Words = words.Owner().GetHandle();
 }
 
 // Three dim star places; the star trigger sends a gold star flying into each, one after another.
@@ -199,6 +215,7 @@ void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
 void BuildLevelHud(Entity& canvas, LevelController& controller)
 {
     BuildTopBar(canvas, controller);
+    BuildRestartSuggestion(canvas, controller);
     BuildCompletePanel(canvas, controller);
     BuildFailedPanel(canvas, controller);
     BuildPausedPanel(canvas, controller);

@@ -8,6 +8,7 @@
 #include "core/render/ParticleEffect.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/ui/WorldAnchor.h"
+#include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
 #include "level/AnimatedEmoji.h"
 #include "level/Boundary.h"
@@ -20,6 +21,7 @@
 #include "level/ScreenShake.h"
 #include "level/Tutorial.h"
 #include "level/Wall.h"
+#include "level/WallIntroduction.h"
 #include "level/WallMover.h"
 #include "scenes/Art.h"
 #include "scenes/Backdrop.h"
@@ -35,6 +37,7 @@ constexpr Colour WallColour = Colour::FromBytes(92, 120, 220);
 constexpr Colour KillerColour = Colour::FromBytes(214, 48, 72);
 constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
 constexpr Colour CounterColour = Colour::FromBytes(245, 246, 255);
+constexpr Colour IntroductionColour = Colour::FromBytes(255, 236, 140);
 
 // Sprites stack in this order.
 enum Order { HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
@@ -190,6 +193,16 @@ void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign
     behaviour.wallMover = HandleTo(mover);
 }
 
+// A kind of wall the player meets for the first time is ringed by a pulsing outline behind it, which
+// moves, turns and breaks with the wall.
+void AddIntroductionOutline(Runtime& runtime, Entity& wall, const WallDesign& design)
+{
+    constexpr float Margin = 0.14f;
+    Entity& outline = runtime.Create("WallIntroduction", &wall);
+    AddSprite(outline, art::Wall(), { design.size.x + 2 * Margin, design.size.y + 2 * Margin }, IntroductionColour, WallOrder - 1);
+    outline.Add<WallIntroduction>();
+}
+
 void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects)
 {
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
@@ -215,11 +228,25 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.WallSprite = HandleTo(sprite);
     if (effects == Effects::On)
         behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, colour, static_cast<std::uint32_t>(index + 1)));
-    // Killers and walls that never break have no count to show.
-    if (!design.killer && design.hits > 0)
+    // Killers and walls that never break have no count to show, nor has a trigger door: it opens at
+    // the first hit whatever its count, and a "1" turning to "0" would only puzzle.
+    if (!design.killer && !design.trigger && design.hits > 0)
         behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
     if (design.mover)
         AddMover(runtime, wall, behaviour, *design.mover, index);
+    if (design.introduce && effects == Effects::On)
+        AddIntroductionOutline(runtime, wall, design);
+}
+
+// The player's language cannot change during a level (it is chosen in the menu), so the level's own
+// words are picked once, as the level is built.
+std::string TextToShow(const LevelTextDesign& design)
+{
+    if (!design.translations)
+        return design.text;
+    LanguageManager* languages = LanguageManager::Instance();
+    Language language = languages ? languages->CurrentLanuage() : Language::English;
+    return (*design.translations)[static_cast<std::size_t>(language)];
 }
 
 void BuildTexts(Runtime& runtime, const LevelDesign& level, Entity& canvas)
@@ -231,7 +258,8 @@ void BuildTexts(Runtime& runtime, const LevelDesign& level, Entity& canvas)
         ui::Box box { 0, 0, 480, 80 };
         std::optional<EnglishText> key = EnglishTextNamed(design.key);
         Label& label = key ? ui::MakeText(canvas, name, box, *key, design.fontSize, palette::Muted)
-                           : ui::MakeLabel(canvas, name, box, design.text, design.fontSize, palette::Muted);
+                           : ui::MakeLabel(canvas, name, box, TextToShow(design), design.fontSize, palette::Muted);
+        label.shrinkToFit = true;
         label.Owner().tag = "GameObjectText";
         label.Owner().Add<WorldAnchor>().follow = point.GetHandle();
     }
@@ -259,7 +287,8 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     LevelController& controller)
 {
     Entity& wordsPoint = MakeAt(runtime, "HintCueTextPoint", { level.aim.x, level.aim.y - 1.2f });
-    Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 500, 70 }, EnglishText::HintWait, 34, palette::Accent);
+    // Narrower than the screen, so that the words stand under the launcher rather than across the level.
+    Label& words = ui::MakeText(canvas, "HintCueText", { 0, 0, 360, 70 }, EnglishText::HintWait, 34, palette::Accent);
     words.shrinkToFit = true;
     words.Owner().Hide();
     words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
@@ -269,8 +298,7 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     cue.Dots = std::move(dots);
     cue.Words = HandleTo(words.Owner().Get<LanguageText>());
     cue.DotColour = palette::Accent;
-    cue.OpensAt = std::max(0.0f, level.hint.launchAt - level.hint.launchWithin);
-    cue.ClosesAt = level.hint.launchAt + level.hint.launchWithin;
+    cue.Timing = HintTiming::Of(level);
     controller.hintCue = HandleTo(cue);
 }
 

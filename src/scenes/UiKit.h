@@ -10,16 +10,10 @@
 #include "core/ui/Label.h"
 #include "core/ui/Toggle.h"
 #include "i18n/EnglishText.h"
+#include "scenes/UiBox.h"
 #include <string>
 
 namespace brimoza::ui {
-
-struct Box {
-    float x { 0 };
-    float y { 0 };
-    float width { 100 };
-    float height { 100 };
-};
 
 Entity& MakeCanvas(Runtime& runtime, const std::string& name, int order);
 Entity& MakeGroup(Entity& parent, const std::string& name, Vec2 at);

@@ -81,6 +81,62 @@ TEST(LevelCheckTest, AFailingHintWriteKeepsTheLevelFileAndIsReportedAsAFailure)
     EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, written), 0) << written.str();
 }
 
+// The first level's bank shot with a still block beside the gate, whose top is at `top`: the
+// speed-run clock's backing ends at y = 8 - 137 / 60 = 5.7167.
+std::string LevelWithBlockUpTo(float top)
+{
+    return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1},
+        "walls": [{"at": [3, 0], "size": [0.4, 6], "hits": 2}, {"at": [-1.2, )"
+        + std::to_string(top - 0.15f) + R"(], "size": [0.8, 0.3], "hits": 0}],
+        "hint": {"degrees": 65}})";
+}
+
+TEST(LevelCheckTest, AWallUnderTheClockIsRefusedAndOneJustBelowItPasses)
+{
+    LevelAssets assets(0);
+    fs::path file = assets.folder.Path() / "levels" / "level01.json";
+    std::ofstream(file) << LevelWithBlockUpTo(5.75f);
+    std::ostringstream under;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, under), 1);
+    EXPECT_EQ(under.str(), file.string() + ": walls[1].at lies under the speed-run clock at the top of the screen\n0 passed, 1 failed\n");
+
+    std::ofstream(file) << LevelWithBlockUpTo(5.70f);
+    std::ostringstream below;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, below), 0) << below.str();
+}
+
+// A wall 2 units wide glides across the straight way from the aim to an open gate, 2 s a round trip:
+// a launch straight up wins only while the wall is off to a side.
+constexpr const char* AcrossTheWay = R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 0},
+    "walls": [{"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}}],
+    "hint": {"degrees": 90 HINT_TIMING}})";
+
+std::string AcrossTheWayWith(const std::string& timing)
+{
+    std::string level = AcrossTheWay;
+    return level.replace(level.find(" HINT_TIMING"), 12, timing);
+}
+
+TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooShortToFollow)
+{
+    struct Case {
+        const char* what;
+        std::string level;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { "untimed among moving walls", AcrossTheWayWith(""), ": hint must be timed: launched at " },
+        { "a span of 0.3 s", AcrossTheWayWith(R"(, "launchAt": 2.5, "launchWithin": 0.15)"), ": hint.launchWithin 0.15 makes a span too short to follow" },
+    };
+    for (const Case& test : cases) {
+        LevelAssets assets(0);
+        std::ofstream(assets.Level(1)) << test.level;
+        std::ostringstream out;
+        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, out), 1) << test.what << '\n' << out.str();
+        EXPECT_NE(out.str().find(assets.Level(1).string() + test.refusal), std::string::npos) << test.what << '\n' << out.str();
+    }
+}
+
 TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
 {
     LevelAssets assets(0);

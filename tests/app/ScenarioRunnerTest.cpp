@@ -3,6 +3,9 @@
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
+#include "flow/GameManager.h"
+#include "level/HintCue.h"
+#include "support/LevelWorld.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -189,6 +192,27 @@ TEST_F(ScenarioRunnerTest, StopsAtTheFirstFailure)
     EXPECT_EQ(Play("expect scene 2\ntap Go\n"), 1);
     EXPECT_FALSE(runtime.Store().HasKey("taps"));
     EXPECT_EQ(runtime.clock.frame, 0u);
+}
+
+// The file's span, 0.1 to 0.5 s, passes under the overlay; the wall beside the way comes round every
+// 2 s, so the first span the cue shows is 2.1 to 2.5 s, and that is where launch-hint lets go.
+TEST(ScenarioRunnerHintTest, LaunchHintLetsGoInTheFirstSpanTheCueShows)
+{
+    testing::LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 0},
+        "walls": [{"at": [3, 0], "size": [0.5, 0.5], "mover": {"a": [3, 0], "b": [3, 1], "speed": 1}}],
+        "hint": {"degrees": 90, "launchAt": 0.3, "launchWithin": 0.2}})" });
+    game.Boot();
+    GameManager::Instance()->UseHint = true;
+    GameManager::Instance()->LoadScene(2, false);
+    ASSERT_TRUE(game.RunUntil([] { return HintCue::Instance() && HintCue::Instance()->Started(); }));
+    std::ostringstream out, err;
+    ScenarioScript script = ScenarioScript::Parse("hint.scenario", "launch-hint\n");
+    ASSERT_EQ(ScenarioRunner(*game.runtime, out, err).Run(script), 0) << err.str();
+    double launched = HintCue::Instance()->SinceStart();
+    EXPECT_GE(launched, 2.1);
+    EXPECT_LE(launched, 2.5);
+    EXPECT_EQ(game.Named("HintCueText").Get<Label>()->text, "Now!");
+    EXPECT_TRUE(game.RunUntil([&] { return game.Sent("Level_Win", 1); }));
 }
 
 }

@@ -1,5 +1,6 @@
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"
+#include "i18n/LanguageManager.h"
 #include "level/LevelFile.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
@@ -35,6 +36,36 @@ TEST(LevelFileTest, ProblemsNameTheirPlace)
     };
     for (const auto& [level, problems] : cases)
         EXPECT_EQ(Problems(level), problems) << level.substr(0, 80);
+}
+
+std::string WithWords(const std::string& words)
+{
+    return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [{"text": )" + words + R"(, "at": [0, 2]}], "hint": {"degrees": 90}})";
+}
+
+// A level's own words come in every language of the game, or the level says which one is missing.
+TEST(LevelFileTest, ALevelsOwnWordsNeedEveryLanguage)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { R"({"English": "Killers end the level", "Russian": "Красные стены убивают"})", "(none)" },
+        { R"({"English": "Killers end the level"})", "level.json: texts[0].text.Russian is missing" },
+        { R"({"English": "A", "Russian": "Б", "French": "C"})", "level.json: texts[0].text.French is not a language of the game" },
+        { R"({"English": 7, "Russian": "Б"})", "level.json: texts[0].text.English is not a text" },
+        { R"({"English": "", "Russian": "Б"})", "level.json: texts[0].text.English is empty" },
+    };
+    for (const auto& [words, problems] : cases)
+        EXPECT_EQ(Problems(WithWords(words)), problems) << words;
+}
+
+TEST(LevelFileTest, ALevelsOwnWordsShowInThePlayersLanguage)
+{
+    const std::pair<Language, std::string> cases[] = { { Language::English, "Killers end the level" }, { Language::Russian, "Красные стены убивают" } };
+    for (const auto& [language, shown] : cases) {
+        LevelWorld game({ WithWords(R"({"English": "Killers end the level", "Russian": "Красные стены убивают"})") });
+        Runtime(testing::ConfigFor(game.folder.Path())).Store().SetInt(LanguageManager::LANGUAGE, static_cast<int>(language));
+        game.Play(1);
+        EXPECT_EQ(game.Named("LevelText0").Get<Label>()->text, shown);
+    }
 }
 
 // Thousands of bad walls: the level's screen shows the first few and a count, and its Back button

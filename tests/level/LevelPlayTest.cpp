@@ -9,6 +9,7 @@
 #include "level/WallMover.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace brimoza {
 namespace {
@@ -71,14 +72,31 @@ TEST(LevelPlayTest, AnUnbreakableWallCountsEveryHitDownBelowZeroAndShowsNoNumber
     EXPECT_GT(LevelController::Instance()->SoundPitch(), 0.5f);
 }
 
-// A trigger wall's count can pass zero without the wall breaking; its number stops at 0.
-TEST(LevelPlayTest, ACountedWallNeverShowsANegativeNumber)
+// A trigger door opens at its first hit whatever its count: a number on it would only puzzle.
+TEST(LevelPlayTest, ATriggerDoorShowsNoCount)
 {
-    Played level(LevelWith(WallAbove(R"(, "hits": 1, "trigger": true, "colourChangeTime": 5)") + "," + WallAbove(R"(, "hits": 0)", -7.5f), 5));
-    level.LaunchUp();
-    level.Fly(2.5);
-    EXPECT_LT(level.WallNamed("Wall0").TotalCollistions, 0);
-    EXPECT_EQ(level.game.Named("WallCount0").Get<Label>()->text, "0");
+    Played level(LevelWith(WallAbove(R"(, "hits": 1, "trigger": true)") + "," + WallAbove(R"(, "hits": 2)", 3)));
+    EXPECT_EQ(level.World().FindByName("WallCount0"), nullptr);
+    EXPECT_EQ(level.game.Named("WallCount1").Get<Label>()->text, "2");
+}
+
+// A kind of wall met for the first time is ringed by an outline that pulses while the player looks,
+// and goes with the launch so that it never hides the flight.
+TEST(LevelPlayTest, AnIntroducedWallPulsesItsOutlineUntilTheLaunch)
+{
+    Played level(LevelWith(WallAbove(R"(, "killer": true, "introduce": true)", 3) + "," + WallAbove(R"(, "killer": true)", -3)));
+    Entity& outline = level.game.Named("WallIntroduction");
+    EXPECT_EQ(outline.Parent(), &level.game.Named("Wall0")) << "it moves and breaks with its wall";
+    EXPECT_TRUE(level.game.Named("Wall1").Children().empty()) << "only the wall being introduced";
+    std::set<float> alphas;
+    for (int frame = 0; frame < 60; ++frame) {
+        testing::RunFrames(level.World(), 1);
+        alphas.insert(outline.Get<SpriteRenderer>()->colour.a);
+    }
+    EXPECT_GT(*alphas.rbegin() - *alphas.begin(), 0.5f) << "it pulses";
+    level.game.Launch(0);
+    testing::RunFrames(level.World(), 2);
+    EXPECT_FALSE(outline.IsShown());
 }
 
 TEST(LevelPlayTest, AKillerWallStopsTheBallAndFailsTheLevel)
@@ -188,6 +206,44 @@ TEST(LevelPlayTest, APressOnALevelButtonDoesNotLaunchButOneDraggedOntoThePlayfie
         EXPECT_EQ(BallController::Instance()->rotateBall, dragged);
         EXPECT_EQ(LevelController::Instance()->IsPaused, !dragged) << "a tap on the button works the button";
     }
+}
+
+// A finger lifted on the ball, on its centre or a few pixels off it (where the direction to the
+// finger would be chance), aims nowhere: nothing launches, the dots go, and a later aim plays the
+// level as a first one would.
+TEST(LevelPlayTest, AReleaseOnTheBallLaunchesNothingAndALaterAimStillWins)
+{
+    // The ball bounces off the unbreakable wall behind the aim and back up through the open gate.
+    Played level(R"({"aim": [0, -6], "gate": {"at": [0, 3], "hits": 1},
+        "walls": [{"at": [0, -7.5], "size": [3, 0.4], "hits": 0}], "hint": {"degrees": -90}})");
+    struct Release {
+        const char* name;
+        Vec2 offset;                 // canvas pixels from the ball's centre, y down
+        std::optional<Vec2> via {};  // dragged out there first, with dots flying
+    };
+    const Release releases[] = {
+        { "a tap on the centre", { 0, 0 } },
+        { "2 px to the right", { 2, 0 } },
+        { "5 px below", { 0, 5 } },
+        { "10 px up and left", { -8, -6 } },
+        { "14 px to the left", { -14, 0 } },
+        { "15 px above", { 0, -15 } },
+        { "15 px down and right", { 10.6f, 10.6f } },
+        { "dragged out to aim and back to 6 px", { 6, 0 }, Vec2 { 0, -150 } },
+    };
+    CircleSpawner& launcher = *CircleSpawner::Instance();
+    for (const Release& release : releases) {
+        SCOPED_TRACE(release.name);
+        level.game.ReleaseNearTheBall(release.offset, release.via);
+        EXPECT_FALSE(launcher.isApplied);
+        EXPECT_FALSE(BallController::Instance()->rotateBall) << "the ball was launched";
+        EXPECT_EQ(BallController::Instance()->Owner().Get<Body>()->Velocity(), (Vec2 {}));
+        for (auto& dot : launcher.AllCircles)
+            EXPECT_FALSE(dot->Owner().IsShown());
+    }
+    level.game.Launch(-90);
+    ASSERT_TRUE(level.game.RunUntil([] { return LevelController::Instance()->LevelEnded; }, 4));
+    EXPECT_TRUE(level.game.Sent("Level_Win", 1));
 }
 
 TEST(LevelPlayTest, AReleaseWithoutAnyAimedFrameIsDiscarded)

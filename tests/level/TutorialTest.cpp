@@ -52,19 +52,48 @@ TEST(TutorialTest, WordsSayHowToAimUntilTheLaunch)
     EXPECT_FALSE(game.Shown("TutorialHand"));
 }
 
-// The closing message belongs to the run that passes the tutorial, not to a replay of level 1.
+// A newcomer who taps the ball, or lifts the finger back on it, has launched nothing: the hand and
+// the words stay up to show the way again.
+TEST(TutorialTest, TheHandAndWordsShowAgainAfterAnAimOnTheBall)
+{
+    LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "walls": [], "hand": [0, -3],
+        "hint": {"degrees": 90}})" }, false);
+    game.Play(1);
+    ASSERT_TRUE(game.Shown("TutorialHand"));
+    ASSERT_TRUE(game.Shown("TutorialAimText"));
+    for (Vec2 via : { Vec2 { 0, 0 }, Vec2 { 120, -80 } }) {
+        game.ReleaseNearTheBall({ 4, -3 }, via);
+        EXPECT_FALSE(CircleSpawner::Instance()->isApplied);
+        EXPECT_TRUE(game.Shown("TutorialHand"));
+        EXPECT_TRUE(game.Shown("TutorialAimText"));
+    }
+    game.Launch(90);
+    EXPECT_FALSE(game.Shown("TutorialHand")) << "the launch still takes the hand away";
+}
+
+// The closing message belongs to a run of the tutorial, the first or one replayed from the menu, not
+// to a replay of level 1.
 TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
 {
-    for (bool passed : { false, true }) {
-        SCOPED_TRACE(passed ? "replay" : "tutorial run");
-        LevelWorld game({ ShippedLevel("level01.json"), ShippedLevel("level02.json") }, passed);
+    struct Case {
+        const char* name;
+        bool passed;
+        bool tutorialReplay;
+    };
+    for (const Case& run : { Case { "tutorial run", false, false }, Case { "level 1 again", true, false },
+             Case { "tutorial replayed from the menu", true, true } }) {
+        SCOPED_TRACE(run.name);
+        LevelWorld game({ ShippedLevel("level01.json"), ShippedLevel("level02.json") }, run.passed);
+        game.Boot();
+        GameManager::Instance()->TutorialReplay = run.tutorialReplay;
         game.Play(1);
         game.Launch(65);
         testing::RunSeconds(*game.runtime, 8);
         ASSERT_TRUE(game.Sent("Level_Win", 1));
         bool closingMessage = game.Named("InformationText").Get<Label>()->text == "Well done! You're ready for the real levels.";
-        EXPECT_EQ(closingMessage, !passed);
+        EXPECT_EQ(closingMessage, !run.passed || run.tutorialReplay);
         EXPECT_FALSE(GameManager::Instance()->IsTutorial());
+        EXPECT_FALSE(GameManager::Instance()->TutorialReplay) << "passed, the tutorial is over";
     }
 }
 

@@ -87,6 +87,89 @@ TEST(HintsTest, UsingAHintSpendsOneAndReplaysTheLevelAlongItsPath)
     EXPECT_FALSE(game.Shown("HintsButton"));
 }
 
+// A gate open from the start straight above the aim: the hint, straight up, wins at once.
+LevelWorld OpenGateLevels()
+{
+    std::string level = R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 0}, "walls": [],
+        "hint": {"degrees": 90, "path": [[0, -6], [0, 0], [0, 5]]}})";
+    return LevelWorld({ level, level });
+}
+
+void SpendAHint(LevelWorld& game, int level)
+{
+    HintsPanel::Instance()->HintsButtonOnClick();
+    testing::Tap(game, "UseHintButton");
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(level + 1); }));
+    testing::RunSeconds(*game.runtime, 0.5);
+    ASSERT_TRUE(game.Shown("HintPath"));
+}
+
+TEST(HintsTest, AHintIsSpentOnTheLevelAndShowsAgainOnEveryRestartUntilItIsWon)
+{
+    struct Case {
+        const char* restart;
+        // What the player does after letting go off the hint, down and off the screen, before the tap.
+        void (*before)(LevelWorld&);
+    };
+    const Case cases[] = {
+        { "RestartButton", [](LevelWorld&) {} },
+        { "LevelFailedPanelRestart", [](LevelWorld& game) { ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelFailedPanel"); })); } },
+        { "LevelPausedPanelRestart", [](LevelWorld& game) {
+             testing::Tap(game, "PauseButton");
+             ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelPausedPanel"); }));
+         } },
+    };
+    for (const Case& test : cases) {
+        LevelWorld game = OpenGateLevels();
+        game.Play(1);
+        SpendAHint(game, 1);
+        int left = HintsPanel::Instance()->Hints();
+        game.Launch(270);
+        ASSERT_TRUE(game.RunUntil([&] { return !game.Shown("HintPath"); })) << test.restart;
+        test.before(game);
+        testing::Tap(game, test.restart);
+        ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(2); })) << test.restart;
+        testing::RunSeconds(*game.runtime, 0.5);
+        EXPECT_TRUE(game.Shown("HintPath")) << test.restart;
+        EXPECT_FALSE(game.Shown("HintsButton")) << test.restart << ": no second hint can be spent";
+        EXPECT_EQ(HintsPanel::Instance()->Hints(), left) << test.restart;
+        EXPECT_EQ(StoredHints(*game.runtime), left) << test.restart;
+
+        game.Launch(90);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Sent("Level_Win", 1); })) << test.restart;
+        ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelCompletePanel"); })) << test.restart;
+        testing::Tap(game, "LevelCompletePanelRestart");
+        ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(2); })) << test.restart;
+        testing::RunSeconds(*game.runtime, 0.5);
+        EXPECT_FALSE(game.Shown("HintPath")) << test.restart << ": a won level's hint is over";
+        EXPECT_TRUE(game.Shown("HintsButton")) << test.restart;
+    }
+}
+
+TEST(HintsTest, AHintEndsWhenItsLevelIsLeftForTheMenuOrAnotherLevel)
+{
+    LevelWorld game = OpenGateLevels();
+    game.Play(1);
+    SpendAHint(game, 1);
+    LevelController::Instance()->Menu();
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(1); }));
+    game.Play(1);
+    EXPECT_FALSE(game.Shown("HintPath")) << "left unlaunched for the menu";
+    EXPECT_TRUE(game.Shown("HintsButton"));
+
+    SpendAHint(game, 1);
+    game.Launch(270);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("LevelFailedPanel"); }));
+    GameManager::Instance()->LoadScene(3, false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(3); }));
+    testing::RunSeconds(*game.runtime, 0.5);
+    EXPECT_FALSE(game.Shown("HintPath")) << "on to another level";
+    LevelController::Instance()->RestartLevel();
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(3); }));
+    testing::RunSeconds(*game.runtime, 0.5);
+    EXPECT_FALSE(game.Shown("HintPath")) << "nor on restarting it";
+}
+
 TEST(HintsTest, AFreeHintComesOnlyWithARewardAndOneAdvertRunsAtATime)
 {
     struct Case {

@@ -153,7 +153,7 @@ TEST(LevelHudTest, EveryTextFitsItsBoxInBothLanguages)
                     check(*child);
         };
         check(game.Named("LevelCanvas"));
-        EXPECT_EQ(checked, 9) << "the two bar texts, the four panel titles, the skip caption and the two run lines";
+        EXPECT_EQ(checked, 10) << "the two bar texts, the restart suggestion, the four panel titles, the skip caption and the two run lines";
     }
 }
 
@@ -167,6 +167,24 @@ TEST(LevelHudTest, TheLevelTitleTouchesNoButtonOfTheTopBar)
     ASSERT_TRUE(hints && hints->IsShown());
     for (Entity* button : { &game.Named("PauseButton"), &game.Named("RestartButton"), hints })
         EXPECT_FALSE(Overlap(title, button->Get<Widget>()->ScreenRect())) << button->name;
+}
+
+// The suggestion to restart is a small line right under the restart button, its backing included: it
+// covers none of the top bar's buttons and title (backed too), and nothing of the playfield's middle.
+TEST(LevelHudTest, TheRestartSuggestionSitsUnderTheRestartButtonClearOfTheBar)
+{
+    LevelWorld game = TwoLevels();
+    game.Play(2);
+    Rect words = game.Named("RestartSuggestionText").Get<Image>()->ScreenRect();
+    Rect restart = game.Named("RestartButton").Get<Image>()->ScreenRect();
+    Entity* hints = HintsPanel::Instance()->HintsButton();
+    ASSERT_TRUE(hints);
+    for (Entity* widget : { &game.Named("PauseButton"), &game.Named("RestartButton"), &game.Named("LevelTitle"), hints })
+        EXPECT_FALSE(Overlap(words, widget->Get<Image>()->ScreenRect())) << widget->name;
+    EXPECT_LE(words.top - (restart.top + restart.height), 16) << "right under the button";
+    EXPECT_LT(words.left, restart.left + restart.width);
+    EXPECT_GT(words.left + words.width, restart.left);
+    EXPECT_LT(words.top + words.height, 960 / 6) << "in the top band, away from the playfield's middle";
 }
 
 // A killer wall right behind the speed-run clock: the clock keeps its own backing over it.

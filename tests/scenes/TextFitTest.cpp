@@ -6,6 +6,7 @@
 #include "i18n/LanguageText.h"
 #include "menu/LeaderboardPanel.h"
 #include "menu/MenuWorld.h"
+#include "support/LevelWorld.h"
 #include "support/TextFit.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -84,6 +85,26 @@ TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBox)
     std::vector<std::string> menu = Overflows(runtime, fit);
     EXPECT_TRUE(menu.empty()) << ::testing::PrintToString(menu);
 
+}
+
+// A timed hint's cue says each of its words on one line of its label, at the label's own size.
+TEST_P(TextFitTest, EachWordOfATimedHintsCueFitsItsLabel)
+{
+    testing::LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1},
+        "walls": [{"at": [3, 0], "size": [0.5, 0.5], "mover": {"a": [3, 0], "b": [3, 1], "speed": 1}}],
+        "hint": {"degrees": 90, "launchAt": 2, "launchWithin": 0.5}})" });
+    {
+        Runtime seed(testing::ConfigFor(game.folder.Path()));
+        seed.Store().SetInt(LanguageManager::LANGUAGE, static_cast<int>(GetParam()));
+    }
+    game.Play(1);
+    Label& cue = *game.Named("HintCueText").Get<Label>();
+    testing::TextFit fit(game.runtime->AssetPath("fonts/DejaVuSans.ttf"));
+    const float oneLine = cue.fontSize * 1.5f;
+    for (EnglishText key : { EnglishText::HintWait, EnglishText::HintNow, EnglishText::HintTooLate }) {
+        std::optional<std::string> problem = fit.Problem(Text(key), cue.fontSize, cue.bold, cue.width, oneLine);
+        EXPECT_FALSE(problem) << Text(key) << ": " << *problem;
+    }
 }
 
 // The message box's close cross sits in its top corner; neither the message nor the congratulation

@@ -2,10 +2,13 @@
 // The real game on a build of test levels: the shipped assets with the level files replaced by the
 // ones a test writes, for a player who has passed the tutorial.
 #include "app/Aiming.h"
+#include "core/render/Camera.h"
+#include "level/CircleSpawner.h"
 #include "level/LevelController.h"
 #include "progress/DataSaver.h"
 #include "support/GameWorld.h"
 #include <initializer_list>
+#include <optional>
 
 namespace brimoza::testing {
 
@@ -43,6 +46,26 @@ struct LevelWorld : GameWorld {
     }
 
     void Launch(float degrees) { AimAndRelease(*runtime, degrees, 5); }
+
+    // Where the resting ball's centre is on the 540x960 canvas.
+    Vec2 BallOnScreen() { return MainCamera()->WorldToScreen(CircleSpawner::Instance()->Position().XY()); }
+
+    // A finger put on the ball, dragged by `via` (canvas pixels, y down) and then to `offset` from
+    // its centre, held a few frames at each, and lifted there.
+    void ReleaseNearTheBall(Vec2 offset, std::optional<Vec2> via = std::nullopt)
+    {
+        Vec2 ball = BallOnScreen();
+        runtime->pointer.Press(ball);
+        RunFrames(*runtime, 3);
+        if (via) {
+            runtime->pointer.Move(ball + *via);
+            RunFrames(*runtime, 5);
+        }
+        runtime->pointer.Move(ball + offset);
+        RunFrames(*runtime, 3);
+        runtime->pointer.Release();
+        RunFrames(*runtime, 3);
+    }
 
     bool Sent(const std::string& event, int level)
     {

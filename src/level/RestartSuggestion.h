@@ -1,0 +1,40 @@
+#pragma once
+// Suggests a restart when a flight has stopped counting: some angles leave the ball bouncing for good
+// without a wall or the gate counting down any more. After a while of such a flight the restart
+// button pulses and a few words beside it say why; the next count takes both away. It only suggests:
+// the level goes on for as long as the player lets it.
+#include "core/Component.h"
+#include "core/Entity.h"
+#include "level/Wall.h"
+#include <vector>
+
+namespace brimoza {
+
+class RestartSuggestion final : public Component {
+public:
+    Handle<Entity> RestartButton;
+    Handle<Entity> Words;
+
+    // Game seconds of flight with nothing counted before the suggestion shows: longer than any
+    // bounce across the level takes, short enough that a player still watching has not given up.
+    static constexpr double QuietFlightSeconds = 7;
+
+    static RestartSuggestion* Instance();
+    bool IsShown() const { return shown; }
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    bool BallInFlight() const;
+    int ShownCounts() const;
+    void Show(bool suggest);
+    void Pulse();
+
+    std::vector<Handle<Wall>> walls;
+    int lastCounts { -1 };
+    double quietSeconds { 0 };
+    bool shown { false };
+};
+
+}
