@@ -27,6 +27,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -249,13 +250,24 @@ std::string TextToShow(const LevelTextDesign& design)
     return (*design.translations)[static_cast<std::size_t>(language)];
 }
 
+// A level's text is centred on its point and made small enough to fit between it and the nearer
+// edge of the screen, so that no language's words run off the side.
+float TextWidthOnScreen(float x)
+{
+    constexpr float WidestText = 480;
+    constexpr float EdgeMargin = 12;
+    float centre = (x + ViewHalfWidth) / (2 * ViewHalfWidth) * ReferenceWidth;
+    float room = std::min(centre, ReferenceWidth - centre) - EdgeMargin;
+    return std::clamp(2 * room, 0.0f, WidestText);
+}
+
 void BuildTexts(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 {
     for (std::size_t i = 0; i < level.texts.size(); ++i) {
         const LevelTextDesign& design = level.texts[i];
         std::string name = "LevelText" + std::to_string(i);
         Entity& point = MakeAt(runtime, name + "Point", design.at);
-        ui::Box box { 0, 0, 480, 80 };
+        ui::Box box { 0, 0, TextWidthOnScreen(design.at.x), 80 };
         std::optional<EnglishText> key = EnglishTextNamed(design.key);
         Label& label = key ? ui::MakeText(canvas, name, box, *key, design.fontSize, palette::Muted)
                            : ui::MakeLabel(canvas, name, box, TextToShow(design), design.fontSize, palette::Muted);

@@ -68,6 +68,18 @@ TEST(LevelFileTest, ALevelsOwnWordsShowInThePlayersLanguage)
     }
 }
 
+// A text near the side of the view is given only the room up to that side, and shrinks into it.
+TEST(LevelFileTest, ALevelsTextNearTheSideStaysOnTheScreen)
+{
+    LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [{"text": "Let go when the way is clear", "at": [2.6, 2]}],
+        "hint": {"degrees": 90}})" });
+    game.Play(1);
+    Rect box = game.Named("LevelText0").Get<Label>()->ScreenRect();
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.left + box.width, ReferenceWidth);
+    EXPECT_NEAR(box.left + box.width / 2, (2.6f + 4.5f) * 60, 1) << "still centred on its point";
+}
+
 // Thousands of bad walls: the level's screen shows the first few and a count, and its Back button
 // stays where a finger can reach it.
 TEST(LevelFileTest, ALevelWithThousandsOfProblemsShowsAFewAndACountAndCanBeLeft)
