@@ -25,6 +25,7 @@
 #include "level/WallMover.h"
 #include "scenes/Art.h"
 #include "scenes/Backdrop.h"
+#include "scenes/LevelLooks.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 #include <cmath>
@@ -33,14 +34,12 @@
 namespace brimoza {
 
 namespace {
-constexpr Colour WallColour = Colour::FromBytes(92, 120, 220);
-constexpr Colour KillerColour = Colour::FromBytes(214, 48, 72);
-constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
+using looks::GateColour;
 constexpr Colour CounterColour = Colour::FromBytes(245, 246, 255);
 constexpr Colour IntroductionColour = Colour::FromBytes(255, 236, 140);
 
 // Sprites stack in this order.
-enum Order { HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
+enum Order { HintOrder = -10, WallOrder = 0, WallMarkOrder = 1, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
 
 SpriteRenderer& AddSprite(Entity& entity, Sprite sprite, Vec2 size, Colour colour, int order)
 {
@@ -193,14 +192,24 @@ void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign
     behaviour.wallMover = HandleTo(mover);
 }
 
-// A kind of wall the player meets for the first time is ringed by a pulsing outline behind it, which
-// moves, turns and breaks with the wall.
+// A kind of wall the player meets for the first time is ringed by a pulsing outline just outside its
+// edge, which moves, turns and breaks with the wall. It rings the wall rather than lying under it, so
+// that it never shows through a saw's notches or an open door.
 void AddIntroductionOutline(Runtime& runtime, Entity& wall, const WallDesign& design)
 {
     constexpr float Margin = 0.14f;
     Entity& outline = runtime.Create("WallIntroduction", &wall);
-    AddSprite(outline, art::Wall(), { design.size.x + 2 * Margin, design.size.y + 2 * Margin }, IntroductionColour, WallOrder - 1);
+    Vec2 size { design.size.x + 2 * Margin, design.size.y + 2 * Margin };
+    AddSprite(outline, art::Frame(size, Margin), size, IntroductionColour, WallOrder - 1);
     outline.Add<WallIntroduction>();
+}
+
+SpriteRenderer* AddMark(Runtime& runtime, Entity& wall, const looks::WallPicture& picture, Vec2 size)
+{
+    if (!picture.mark)
+        return nullptr;
+    Entity& mark = runtime.Create("WallMark", &wall);
+    return &AddSprite(mark, picture.mark, size, picture.markColour, WallMarkOrder);
 }
 
 void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects)
@@ -208,8 +217,10 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
     wall.SetRotation(design.rotation);
-    Colour colour = design.killer ? KillerColour : design.trigger ? Wall::OriginalColor : WallColour;
-    SpriteRenderer& sprite = AddSprite(wall, art::Wall(), design.size, colour, WallOrder);
+    looks::WallLook look = looks::FirstLookOf(design);
+    looks::WallPicture picture = looks::PictureOf(look, design.size);
+    SpriteRenderer& sprite = AddSprite(wall, picture.body, design.size, picture.colour, WallOrder);
+    SpriteRenderer* mark = AddMark(runtime, wall, picture, design.size);
     // A moving wall travels through the step, so it pushes the ball rather than jumping onto it.
     wall.Add<Body>().SetKind(design.mover ? BodyKind::Kinematic : BodyKind::Static);
     BoxCollider& box = wall.Add<BoxCollider>();
@@ -226,11 +237,16 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.isVisible = design.visible;
     behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
+    if (mark)
+        behaviour.MarkSprite = HandleTo(*mark);
+    // A door breaks only while it is shut, so its burst is in the shut door's colour.
+    Colour burst = design.trigger ? Wall::OriginalColor : picture.colour;
     if (effects == Effects::On)
-        behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, colour, static_cast<std::uint32_t>(index + 1)));
+        behaviour.DestroyParticleSystem = HandleTo(
+            MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, burst, static_cast<std::uint32_t>(index + 1)));
     // Killers and walls that never break have no count to show, nor has a trigger door: it opens at
     // the first hit whatever its count, and a "1" turning to "0" would only puzzle.
-    if (!design.killer && !design.trigger && design.hits > 0)
+    if (look == looks::WallLook::Counted)
         behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
     if (design.mover)
         AddMover(runtime, wall, behaviour, *design.mover, index);
