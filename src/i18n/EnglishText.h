@@ -31,9 +31,12 @@ enum class EnglishText {
     RestartWhenStuck,
     // The hints panel's own title: "Help" names help, which the panel is not.
     HintsTitle,
+    // Under the settings panel's switch for less motion on screen, beside the sound and music
+    // switches, whose icons say what they are.
+    Motion,
 };
 
-inline constexpr int EnglishTextCount = 67;
+inline constexpr int EnglishTextCount = 68;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -48,6 +51,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
     "RestartWhenStuck",
     "HintsTitle",
+    "Motion",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -32,6 +32,8 @@ void HintCue::OnFrame()
         Show(EnglishText::HintTooLate, DimAlpha);
     else if (sinceStart < span->opensAt)
         Show(EnglishText::HintWait, DimAlpha);
+    else if (!pulses)
+        Show(EnglishText::HintNow, 1);
     else
         Show(EnglishText::HintNow, 0.6f + 0.4f * static_cast<float>(std::cos(2 * M_PI * PulsesPerSecond * (sinceStart - span->opensAt))));
 }

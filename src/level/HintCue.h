@@ -21,6 +21,8 @@ public:
     Handle<LanguageText> Words;
     Colour DotColour;
     HintTiming Timing;
+    // Off for a player who asked for less motion: "Now!" shows the path at full strength, still.
+    bool pulses { true };
 
     static HintCue* Instance();
 

@@ -60,7 +60,7 @@ void RestartSuggestion::OnFrame()
         quietSeconds += World().clock.gameDelta;
     }
     Show(quietSeconds >= QuietFlightSeconds);
-    if (shown)
+    if (shown && pulses)
         Pulse();
 }
 

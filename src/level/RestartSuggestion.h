@@ -14,6 +14,8 @@ class RestartSuggestion final : public Component {
 public:
     Handle<Entity> RestartButton;
     Handle<Entity> Words;
+    // Off for a player who asked for less motion: the words show beside a still button.
+    bool pulses { true };
 
     // Game seconds of flight with nothing counted before the suggestion shows: longer than any
     // bounce across the level takes, short enough that a player still watching has not given up.

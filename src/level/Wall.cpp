@@ -63,6 +63,8 @@ void Wall::Invisible(bool state)
         sprite->colour.a = state ? 0 : 1;
     if (Label* text = CollisionsRemainingText.Get())
         text->colour.a = state ? 0 : 1;
+    if (SpriteRenderer* mark = MarkSprite.Get())
+        mark->visible = !state;
 }
 
 Routine Wall::WaitAndSetTrigger(float seconds)
@@ -141,6 +143,8 @@ void Wall::OrdinaryHit()
     if (BoxCollider* box = Collider())
         box->SetEnabled(false);
     SetSpriteColour(colours::White.WithAlpha(0));
+    if (SpriteRenderer* mark = MarkSprite.Get())
+        mark->visible = false;
     if (ParticleEffect* burst = DestroyParticleSystem.Get())
         burst->Play();
     World().DestroyAfter(Owner(), DestroyTime);

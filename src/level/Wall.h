@@ -29,6 +29,9 @@ public:
     float ColorChangetimer { 0.3f };
     static constexpr Colour OriginalColor = Colour::FromBytes(238, 111, 78, 255);
     static constexpr Colour TriggerColor = Colour::FromBytes(82, 82, 82, 100);
+    // The mark of the wall's kind drawn over WallSprite in its own colour (a door's dashed edge): it
+    // stays as a door opens and shuts, and breaks and hides with the wall.
+    Handle<SpriteRenderer> MarkSprite;
 
     void Invisible(bool state);
 

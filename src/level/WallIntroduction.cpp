@@ -15,6 +15,8 @@ void WallIntroduction::OnFrame()
         Owner().Hide();
         return;
     }
+    if (!pulses)
+        return;
     shownFor += World().clock.gameDelta;
     if (SpriteRenderer* outline = Owner().Get<SpriteRenderer>())
         outline->colour.a = static_cast<float>(0.55 + 0.45 * std::cos(2 * std::numbers::pi * PulsesPerSecond * shownFor));

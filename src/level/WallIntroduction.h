@@ -8,6 +8,8 @@ namespace brimoza {
 class WallIntroduction final : public Component {
 public:
     static constexpr double PulsesPerSecond = 1.2;
+    // Off for a player who asked for less motion: the outline stays, at full strength and still.
+    bool pulses { true };
 
     void OnFrame() override;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <numbers>
 
 namespace brimoza::art {
@@ -192,7 +193,8 @@ Shapes LightBall()
 
 Shapes CricketBall()
 {
-    Shapes shapes = Ball(Colour::FromBytes(104, 12, 22), Colour::FromBytes(166, 22, 36), Colour::FromBytes(206, 78, 82));
+    // A dark ball with a dark rim would melt into the night sky: its rim is lit instead.
+    Shapes shapes = Ball(Colour::FromBytes(232, 128, 132), Colour::FromBytes(166, 22, 36), Colour::FromBytes(206, 78, 82));
     const Vec2 centre { 0.78f, 0.78f };
     constexpr float Radius = 1.1f;
     constexpr Colour Stitch = Colour::FromBytes(232, 196, 188);
@@ -247,7 +249,7 @@ Shapes HappyFace()
 Shapes AngryFace()
 {
     constexpr Colour Dark = Colour::FromBytes(72, 12, 8);
-    Shapes shapes = Ball(Colour::FromBytes(160, 26, 20), Colour::FromBytes(226, 62, 42), Colour::FromBytes(244, 120, 96));
+    Shapes shapes = Ball(Colour::FromBytes(255, 128, 100), Colour::FromBytes(226, 62, 42), Colour::FromBytes(244, 120, 96));
     shapes.push_back(Oval({ -0.14f, 0.0f }, { 0.11f, 0.13f }, Dark));
     shapes.push_back(Oval({ 0.14f, 0.0f }, { 0.11f, 0.13f }, Dark));
     Stroke(shapes, { -0.3f, 0.22f }, { -0.06f, 0.1f }, 0.09f, Dark);
@@ -469,6 +471,22 @@ void Report(const std::string& message)
         std::cerr << message << '\n';
 }
 
+// A point or a size in world units, in the unit square of a sprite drawn `size` across.
+Vec2 InUnits(Vec2 world, Vec2 size) { return { world.x / size.x, world.y / size.y }; }
+
+// The sprites drawn to a wall's own size are made once for each size (and band), as the other sprites
+// are made once: a level played again draws the meshes it drew before.
+using SizedSprites = std::map<std::array<float, 3>, Sprite>;
+
+template <typename Make>
+Sprite SizedOnce(SizedSprites& made, Vec2 size, float band, Make make)
+{
+    Sprite& sprite = made[{ size.x, size.y, band }];
+    if (!sprite)
+        sprite = make();
+    return sprite;
+}
+
 int Checked(int index, int count, const char* what)
 {
     if (index >= 0 && index < count)
@@ -505,9 +523,79 @@ Sprite Emoji(int index)
 Sprite Wall()
 {
     static const Sprite sprite = Made("wall",
-        { Rounded({}, { 1, 1 }, 0.2f, Shade), Rounded({ 0, 0.04f }, { 1, 0.92f }, 0.2f, Light),
+        { Rounded({}, { 1, 1 }, 0.2f, colours::White), Rounded({ 0, -0.05f }, { 0.94f, 0.8f }, 0.16f, Light),
             Rounded({ 0, 0.35f }, { 0.92f, 0.14f }, 0.07f, colours::White) });
     return sprite;
+}
+
+Sprite SawWall(Vec2 size)
+{
+    static SizedSprites made;
+    return SizedOnce(made, size, 0, [size] {
+        constexpr float Pitch = 0.22f;
+        float depth = std::min(0.1f, 0.3f * std::min(size.x, size.y));
+        Vec2 core = size - Vec2 { 2 * depth, 2 * depth };
+        Shapes shapes { Shape { .size = InUnits(core, size), .colour = colours::White } };
+        Vec2 face = core - Vec2 { depth, depth };
+        if (face.x > 0 && face.y > 0)
+            shapes.push_back(Shape { .size = InUnits(face, size), .colour = Light });
+        // Each side of the core carries its teeth, bases on the core and tips on the wall's edge; the
+        // corners stay notched, which is what makes the outline read as a saw from afar.
+        for (Vec2 out : { Vec2 { 0, 1 }, Vec2 { -1, 0 }, Vec2 { 0, -1 }, Vec2 { 1, 0 } }) {
+            Vec2 along { out.y, -out.x };
+            float length = std::fabs(along.x) * core.x + std::fabs(along.y) * core.y;
+            Vec2 middle = out * ((std::fabs(out.x) * core.x + std::fabs(out.y) * core.y) / 2);
+            int teeth = std::max(1, static_cast<int>(std::lround(length / Pitch)));
+            float width = length / teeth;
+            for (int i = 0; i < teeth; ++i) {
+                float from = -length / 2 + i * width;
+                shapes.push_back(Convex({ InUnits(middle + along * from, size), InUnits(middle + along * (from + width), size),
+                                            InUnits(middle + along * (from + width / 2) + out * depth, size) },
+                    colours::White));
+            }
+        }
+        return Made("saw_wall", std::move(shapes));
+    });
+}
+
+Sprite DashedEdge(Vec2 size)
+{
+    static SizedSprites made;
+    return SizedOnce(made, size, 0, [size] {
+        constexpr float Dash = 0.24f;
+        constexpr float Gap = 0.14f;
+        float thickness = std::min(0.07f, 0.25f * std::min(size.x, size.y));
+        Shapes shapes;
+        // A side's first and last dashes sit in its corners, so that every corner is drawn.
+        auto side = [&](Vec2 centre, Vec2 along, float length) {
+            int dashes = std::max(1, static_cast<int>(std::lround((length + Gap) / (Dash + Gap))));
+            float dash = (length - (dashes - 1) * Gap) / dashes;
+            Vec2 across { std::fabs(along.y) * thickness, std::fabs(along.x) * thickness };
+            for (int i = 0; i < dashes; ++i) {
+                Vec2 middle = centre + along * (-length / 2 + dash / 2 + i * (dash + Gap));
+                shapes.push_back(Shape { .centre = InUnits(middle, size), .size = InUnits(along * dash + across, size), .colour = colours::White });
+            }
+        };
+        float top = (size.y - thickness) / 2, right = (size.x - thickness) / 2;
+        side({ 0, top }, { 1, 0 }, size.x);
+        side({ 0, -top }, { 1, 0 }, size.x);
+        side({ -right, 0 }, { 0, 1 }, size.y);
+        side({ right, 0 }, { 0, 1 }, size.y);
+        return Made("dashed_edge", std::move(shapes));
+    });
+}
+
+Sprite Frame(Vec2 size, float band)
+{
+    static SizedSprites made;
+    return SizedOnce(made, size, band, [size, band] {
+        float inner = size.y - 2 * band;
+        return Made("frame",
+            { Shape { .centre = InUnits({ 0, (size.y - band) / 2 }, size), .size = InUnits({ size.x, band }, size) },
+                Shape { .centre = InUnits({ 0, -(size.y - band) / 2 }, size), .size = InUnits({ size.x, band }, size) },
+                Shape { .centre = InUnits({ -(size.x - band) / 2, 0 }, size), .size = InUnits({ band, inner }, size) },
+                Shape { .centre = InUnits({ (size.x - band) / 2, 0 }, size), .size = InUnits({ band, inner }, size) } });
+    });
 }
 
 Sprite Gate()
@@ -536,21 +624,22 @@ Sprite Spark()
     return sprite;
 }
 
-// Bands from a lighter blue at the top to the deep night at the bottom, with a faint moon glow.
+// Bands from a lighter blue at the top to the deep night at the bottom, with a faint moon glow. Even
+// its lightest band is dark enough that every wall, the gate and each ball stands out 3:1 against it.
 Sprite Backdrop()
 {
     static const Sprite sprite = [] {
         constexpr int Bands = 8;
-        constexpr Colour Top = Colour::FromBytes(46, 54, 108);
-        constexpr Colour Bottom = Colour::FromBytes(16, 18, 42);
+        constexpr Colour Top = Colour::FromBytes(36, 42, 88);
+        constexpr Colour Bottom = Colour::FromBytes(14, 16, 38);
         Shapes shapes;
         for (int band = 0; band < Bands; ++band) {
             float t = band / float(Bands - 1);
             Colour colour { Top.r + (Bottom.r - Top.r) * t, Top.g + (Bottom.g - Top.g) * t, Top.b + (Bottom.b - Top.b) * t, 1 };
             shapes.push_back(Shape { .centre = { 0, 0.5f - (band + 0.5f) / Bands }, .size = { 1, 1.0f / Bands + 0.002f }, .colour = colour });
         }
-        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.5f, 0.28f }, Colour::FromBytes(58, 66, 124)));
-        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.3f, 0.17f }, Colour::FromBytes(70, 78, 136)));
+        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.5f, 0.28f }, Colour::FromBytes(42, 49, 97)));
+        shapes.push_back(Oval({ 0.22f, 0.34f }, { 0.3f, 0.17f }, Colour::FromBytes(48, 55, 104)));
         return Made("backdrop", std::move(shapes));
     }();
     return sprite;

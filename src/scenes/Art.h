@@ -20,7 +20,17 @@ float BallSkinSpeed(int id);
 // Named "emoji_0" to "emoji_10".
 Sprite Emoji(int index);
 
+// A wall's body. Its whole edge is drawn in the tint itself, never a shade darker, so that a wall
+// stands out from the sky as much as its colour does.
 Sprite Wall();
+// The sprites below are drawn to the size of one wall, `size` world units across, so that teeth and
+// dashes keep their own size however long the wall.
+// A killer wall: a saw, its teeth all round, their tips on the wall's edge.
+Sprite SawWall(Vec2 size);
+// A door's mark: dashes along the edge of the wall, in their own colour.
+Sprite DashedEdge(Vec2 size);
+// A band `band` world units wide along the inside of the edge.
+Sprite Frame(Vec2 size, float band);
 Sprite Gate();
 Sprite Dot();
 // A pointing hand on a 1 x 1 sprite; its fingertip sits at HandFingertip from the centre.

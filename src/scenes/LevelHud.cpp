@@ -5,6 +5,7 @@
 #include "i18n/LanguageText.h"
 #include "level/LevelController.h"
 #include "level/RestartSuggestion.h"
+#include "menu/MotionSetting.h"
 #include "scenes/LevelHudLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
@@ -129,6 +130,7 @@ void BuildRestartSuggestion(Entity& canvas, LevelController& controller)
     RestartSuggestion& suggestion = ui::MakeGroup(canvas, "RestartSuggestion", {}).Add<RestartSuggestion>();
     suggestion.RestartButton = controller.RestartButton;
     suggestion.Words = words.Owner().GetHandle();
+    suggestion.pulses = !MotionSetting::IsReduced();
 }
 
 // Three dim star places; the star trigger sends a gold star flying into each, one after another.

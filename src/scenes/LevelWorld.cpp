@@ -23,8 +23,10 @@
 #include "level/Wall.h"
 #include "level/WallIntroduction.h"
 #include "level/WallMover.h"
+#include "menu/MotionSetting.h"
 #include "scenes/Art.h"
 #include "scenes/Backdrop.h"
+#include "scenes/LevelLooks.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 #include <algorithm>
@@ -34,14 +36,16 @@
 namespace brimoza {
 
 namespace {
-constexpr Colour WallColour = Colour::FromBytes(92, 120, 220);
-constexpr Colour KillerColour = Colour::FromBytes(214, 48, 72);
-constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
+using looks::GateColour;
 constexpr Colour CounterColour = Colour::FromBytes(245, 246, 255);
 constexpr Colour IntroductionColour = Colour::FromBytes(255, 236, 140);
 
+// A player who asked for less motion sees no shake, no pulse and a still sky; nothing that flies
+// changes.
+enum class Motion { Full, Reduced };
+
 // Sprites stack in this order.
-enum Order { HintOrder = -10, WallOrder = 0, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
+enum Order { HintOrder = -10, WallOrder = 0, WallMarkOrder = 1, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
 
 SpriteRenderer& AddSprite(Entity& entity, Sprite sprite, Vec2 size, Colour colour, int order)
 {
@@ -145,11 +149,14 @@ ParticleEffect& MakeBurst(Runtime& runtime, const std::string& name, Vec2 at, Ve
     return burst;
 }
 
-// The gate's count pops a little each time it drops, and a ring of sparks goes up as it opens.
-void AddGateEffects(Runtime& runtime, const LevelDesign& level, GateController& controller)
+// The gate's count pops a little each time it drops (unless the player asked for less motion), and a
+// ring of sparks goes up as it opens.
+void AddGateEffects(Runtime& runtime, const LevelDesign& level, GateController& controller, Motion motion)
 {
-    Animator& pulse = controller.RemainingText->Owner().Add<Animator>();
-    pulse.clips["Pulse"] = Clip { .duration = 0.3, .scale = Clip::Between(1.6f, 1) };
+    if (motion == Motion::Full) {
+        Animator& pulse = controller.RemainingText->Owner().Add<Animator>();
+        pulse.clips["Pulse"] = Clip { .duration = 0.3, .scale = Clip::Between(1.6f, 1) };
+    }
     ParticleEffect& burst = MakeBurst(runtime, "GateBurst", level.gate, {}, colours::White, 97);
     burst.burstCount = 24;
     burst.speedMin = 2;
@@ -158,7 +165,7 @@ void AddGateEffects(Runtime& runtime, const LevelDesign& level, GateController& 
     controller.OpenParticleSystem = HandleTo(burst);
 }
 
-void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effects effects)
+void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effects effects, Motion motion)
 {
     Entity& gate = MakeAt(runtime, "Gate", level.gate);
     gate.tag = "Gate";
@@ -178,7 +185,7 @@ void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effec
     controller.DarkColor = palette::Night;
     controller.RemainingText = HandleTo(MakeCounter(canvas, "GateCount", gate, level.gateHits, CounterColour));
     if (effects == Effects::On)
-        AddGateEffects(runtime, level, controller);
+        AddGateEffects(runtime, level, controller, motion);
 }
 
 void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign& design, int index)
@@ -194,23 +201,35 @@ void AddMover(Runtime& runtime, Entity& wall, Wall& behaviour, const MoverDesign
     behaviour.wallMover = HandleTo(mover);
 }
 
-// A kind of wall the player meets for the first time is ringed by a pulsing outline behind it, which
-// moves, turns and breaks with the wall.
-void AddIntroductionOutline(Runtime& runtime, Entity& wall, const WallDesign& design)
+// A kind of wall the player meets for the first time is ringed by a pulsing outline just outside its
+// edge, which moves, turns and breaks with the wall. It rings the wall rather than lying under it, so
+// that it never shows through a saw's notches or an open door.
+void AddIntroductionOutline(Runtime& runtime, Entity& wall, const WallDesign& design, Motion motion)
 {
     constexpr float Margin = 0.14f;
     Entity& outline = runtime.Create("WallIntroduction", &wall);
-    AddSprite(outline, art::Wall(), { design.size.x + 2 * Margin, design.size.y + 2 * Margin }, IntroductionColour, WallOrder - 1);
-    outline.Add<WallIntroduction>();
+    Vec2 size { design.size.x + 2 * Margin, design.size.y + 2 * Margin };
+    AddSprite(outline, art::Frame(size, Margin), size, IntroductionColour, WallOrder - 1);
+    outline.Add<WallIntroduction>().pulses = motion == Motion::Full;
 }
 
-void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects)
+SpriteRenderer* AddMark(Runtime& runtime, Entity& wall, const looks::WallPicture& picture, Vec2 size)
+{
+    if (!picture.mark)
+        return nullptr;
+    Entity& mark = runtime.Create("WallMark", &wall);
+    return &AddSprite(mark, picture.mark, size, picture.markColour, WallMarkOrder);
+}
+
+void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects, Motion motion)
 {
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
     wall.SetRotation(design.rotation);
-    Colour colour = design.killer ? KillerColour : design.trigger ? Wall::OriginalColor : WallColour;
-    SpriteRenderer& sprite = AddSprite(wall, art::Wall(), design.size, colour, WallOrder);
+    looks::WallLook look = looks::FirstLookOf(design);
+    looks::WallPicture picture = looks::PictureOf(look, design.size);
+    SpriteRenderer& sprite = AddSprite(wall, picture.body, design.size, picture.colour, WallOrder);
+    SpriteRenderer* mark = AddMark(runtime, wall, picture, design.size);
     // A moving wall travels through the step, so it pushes the ball rather than jumping onto it.
     wall.Add<Body>().SetKind(design.mover ? BodyKind::Kinematic : BodyKind::Static);
     BoxCollider& box = wall.Add<BoxCollider>();
@@ -227,16 +246,21 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.isVisible = design.visible;
     behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
+    if (mark)
+        behaviour.MarkSprite = HandleTo(*mark);
+    // A door breaks only while it is shut, so its burst is in the shut door's colour.
+    Colour burst = design.trigger ? Wall::OriginalColor : picture.colour;
     if (effects == Effects::On)
-        behaviour.DestroyParticleSystem = HandleTo(MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, colour, static_cast<std::uint32_t>(index + 1)));
+        behaviour.DestroyParticleSystem = HandleTo(
+            MakeBurst(runtime, "WallBurst" + std::to_string(index), design.at, design.size, burst, static_cast<std::uint32_t>(index + 1)));
     // Killers and walls that never break have no count to show, nor has a trigger door: it opens at
     // the first hit whatever its count, and a "1" turning to "0" would only puzzle.
-    if (!design.killer && !design.trigger && design.hits > 0)
+    if (look == looks::WallLook::Counted)
         behaviour.CollisionsRemainingText = HandleTo(MakeCounter(canvas, "WallCount" + std::to_string(index), wall, design.hits, CounterColour));
     if (design.mover)
         AddMover(runtime, wall, behaviour, *design.mover, index);
     if (design.introduce && effects == Effects::On)
-        AddIntroductionOutline(runtime, wall, design);
+        AddIntroductionOutline(runtime, wall, design, motion);
 }
 
 // The player's language cannot change during a level (it is chosen in the menu), so the level's own
@@ -296,7 +320,7 @@ void BuildEmoji(Runtime& runtime, LevelController& controller)
 
 // A timed hint says under the launcher when its launch wins, on the clock from the level's start.
 void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, Entity& path, std::vector<Handle<SpriteRenderer>> dots,
-    LevelController& controller)
+    LevelController& controller, Motion motion)
 {
     Entity& wordsPoint = MakeAt(runtime, "HintCueTextPoint", { level.aim.x, level.aim.y - 1.2f });
     // Narrower than the screen, so that the words stand under the launcher rather than across the level.
@@ -311,11 +335,12 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     cue.Words = HandleTo(words.Owner().Get<LanguageText>());
     cue.DotColour = palette::Accent;
     cue.Timing = HintTiming::Of(level);
+    cue.pulses = motion == Motion::Full;
     controller.hintCue = HandleTo(cue);
 }
 
 // The hint shows the way as a trail of dots along the ball's recorded flight.
-void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller)
+void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller, Motion motion)
 {
     Entity& path = runtime.Create("HintPath");
     path.Hide();
@@ -326,7 +351,7 @@ void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, L
             { 0.14f, 0.14f }, palette::Accent.WithAlpha(0.8f), HintOrder)));
     controller.hintAnimation = path.GetHandle();
     if (level.hint.launchAt > 0)
-        BuildHintCue(runtime, level, canvas, path, std::move(dots), controller);
+        BuildHintCue(runtime, level, canvas, path, std::move(dots), controller, motion);
 }
 
 // The hand points along the level's hint, at the distance the file gives it from the aim, so that a
@@ -364,18 +389,20 @@ void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 
 void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas, LevelController& controller, Effects effects)
 {
-    Entity& camera = BuildSkyCamera(runtime);
-    if (effects == Effects::On)
+    // Read once, as the level is built: the choice is made in the menu, never during a level.
+    Motion motion = MotionSetting::IsReduced() ? Motion::Reduced : Motion::Full;
+    Entity& camera = BuildSkyCamera(runtime, motion == Motion::Full ? Sky::Drifting : Sky::Still);
+    if (effects == Effects::On && motion == Motion::Full)
         camera.Add<ScreenShake>();
     BuildBoundary(runtime);
     BuildLauncher(runtime, level);
-    BuildGate(runtime, level, canvas, effects);
+    BuildGate(runtime, level, canvas, effects, motion);
     for (std::size_t i = 0; i < level.walls.size(); ++i)
-        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects);
+        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects, motion);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
     if (effects == Effects::On)
-        BuildHintPath(runtime, level, canvas, controller);
+        BuildHintPath(runtime, level, canvas, controller, motion);
     BuildTutorial(runtime, level, canvas);
 }
 

@@ -1,5 +1,6 @@
 #include "audio/ToggleSounds.h"
 #include "core/render/SpriteLibrary.h"
+#include "menu/ToggleMotion.h"
 #include "menu/URLOpener.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Palette.h"
@@ -10,8 +11,8 @@ namespace brimoza::menu {
 namespace {
 void BuildSoundButtons(Entity& panel, float y)
 {
-    Button& sound = ui::MakeIconButton(panel, "SoundButton", { -70, y, 110, 96 }, Raised, "sound_on");
-    Button& music = ui::MakeIconButton(panel, "MusicButton", { 70, y, 110, 96 }, Raised, "music_on");
+    Button& sound = ui::MakeIconButton(panel, "SoundButton", { -140, y, 110, 96 }, Raised, "sound_on");
+    Button& music = ui::MakeIconButton(panel, "MusicButton", { 0, y, 110, 96 }, Raised, "music_on");
     ToggleSounds& toggles = panel.Add<ToggleSounds>();
     toggles.SelfControlButton = true;
     toggles.SoundButtonImage = { HandleTo(sound.Owner().FindChild("SoundButtonIcon")->Get<Image>()) };
@@ -29,13 +30,30 @@ void BuildSoundButtons(Entity& panel, float y)
             live->ToggleMusic();
     });
 }
+
+// A ball with speed lines says less than a speaker or a note does, so its switch is named under it.
+void BuildMotionButton(Entity& panel, float y)
+{
+    Button& motion = ui::MakeIconButton(panel, "MotionButton", { 140, y, 110, 96 }, Raised, "motion_on");
+    ui::MakeText(panel, "MotionButtonText", { 140, y + 66, 150, 30 }, EnglishText::Motion, 20, palette::Muted).shrinkToFit = true;
+    ToggleMotion& toggle = panel.Add<ToggleMotion>();
+    toggle.MotionButtonImage = HandleTo(motion.Owner().FindChild("MotionButtonIcon")->Get<Image>());
+    toggle.MotionIconSprites = { SpriteNamed("motion_on"), SpriteNamed("motion_off") };
+    toggle.IconColor = palette::Text;
+    Handle<ToggleMotion> handle = HandleTo(toggle);
+    motion.WireFromScene([handle] {
+        if (ToggleMotion* live = handle.Get())
+            live->Toggle();
+    });
+}
 }
 
-// Sound, music and language; the privacy page; and what is not there yet.
+// Sound, music, motion and language; the privacy page; and what is not there yet.
 Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 {
     Entity& panel = MakeWindowPanel(canvas, menu, "SettingsPanel", EnglishText::Settings);
     BuildSoundButtons(panel, -190);
+    BuildMotionButton(panel, -190);
 
     Handle<MainMenu> self = HandleTo(menu);
     Handle<Entity> own = panel.GetHandle();

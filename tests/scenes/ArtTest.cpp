@@ -2,6 +2,7 @@
 #include "core/render/Screenshot.h"
 #include "core/ui/Image.h"
 #include "scenes/Art.h"
+#include "support/ShapeExtent.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -13,6 +14,7 @@
 namespace brimoza {
 namespace {
 
+using testing::Extent;
 using testing::InMemoryConfig;
 
 struct ArtCase {
@@ -28,6 +30,12 @@ std::vector<ArtCase> AllArt()
     for (int index = 0; index < art::EmojiCount; ++index)
         cases.push_back({ "Emoji" + std::to_string(index), [index] { return art::Emoji(index); } });
     cases.push_back({ "Wall", art::Wall });
+    for (Vec2 size : { Vec2 { 3, 0.4f }, Vec2 { 0.2f, 6 }, Vec2 { 0.1f, 0.1f } }) {
+        std::string across = std::to_string(int(size.x * 10)) + "x" + std::to_string(int(size.y * 10));
+        cases.push_back({ "SawWall" + across, [size] { return art::SawWall(size); } });
+        cases.push_back({ "DashedEdge" + across, [size] { return art::DashedEdge(size); } });
+        cases.push_back({ "Frame" + across, [size] { return art::Frame(size, 0.04f); } });
+    }
     cases.push_back({ "Gate", art::Gate });
     cases.push_back({ "Dot", art::Dot });
     cases.push_back({ "Hand", art::Hand });
@@ -40,35 +48,6 @@ void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.label; }
 float Cross(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
 bool InUnitSquare(Vec2 p) { return std::fabs(p.x) <= 0.5f + 1e-4f && std::fabs(p.y) <= 0.5f + 1e-4f; }
-
-// The points that bound what a shape draws: an arc's outer edge along its sweep, not its whole circle.
-std::vector<Vec2> Extent(const Shape& shape)
-{
-    Vec2 half = shape.size * 0.5f;
-    switch (shape.kind) {
-    case Shape::Kind::Polygon:
-        return shape.points;
-    case Shape::Kind::Rectangle:
-    case Shape::Kind::RoundedRectangle:
-        return { shape.centre - half, shape.centre + half };
-    case Shape::Kind::Ellipse:
-    case Shape::Kind::Ring:
-        break;
-    }
-    // A slice of an ellipse reaches its centre; a ring is a band between two edges.
-    std::vector<Vec2> points;
-    if (shape.kind == Shape::Kind::Ellipse && std::fabs(shape.sweep) < 360)
-        points.push_back(shape.centre);
-    Vec2 inner { std::max(half.x - shape.thickness, 0.0f), std::max(half.y - shape.thickness, 0.0f) };
-    for (int step = 0; step <= 360; ++step) {
-        float radians = (shape.startAngle + shape.sweep * step / 360) * std::numbers::pi_v<float> / 180;
-        Vec2 direction { std::cos(radians), std::sin(radians) };
-        points.push_back(shape.centre + Vec2 { half.x * direction.x, half.y * direction.y });
-        if (shape.kind == Shape::Kind::Ring)
-            points.push_back(shape.centre + Vec2 { inner.x * direction.x, inner.y * direction.y });
-    }
-    return points;
-}
 
 class ArtSprite : public ::testing::TestWithParam<ArtCase> { };
 

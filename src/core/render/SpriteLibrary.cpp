@@ -138,6 +138,23 @@ Shapes SoundOff()
     return shapes;
 }
 
+// A ball speeding to the right, with the lines it leaves behind.
+Shapes MotionOn()
+{
+    Shapes shapes { Disc({ 0.22f, 0 }, 0.38f) };
+    for (float y : { -0.15f, 0.0f, 0.15f })
+        Stroke(shapes, { y == 0 ? -0.42f : -0.3f, y }, { -0.06f, y }, 0.07f);
+    return shapes;
+}
+
+// The ball at rest, its lines gone.
+Shapes MotionOff()
+{
+    Shapes shapes { Disc({ -0.12f, 0.06f }, 0.42f) };
+    Cross(shapes, { 0.3f, -0.22f }, 0.1f);
+    return shapes;
+}
+
 // Two beamed eighth notes, fitted into the square of `size` around `centre`.
 Shapes Note(Vec2 centre, float size)
 {
@@ -269,6 +286,8 @@ const std::map<std::string, std::function<Shapes()>>& Recipes()
         { "sound_off", SoundOff },
         { "music_on", MusicOn },
         { "music_off", MusicOff },
+        { "motion_on", MotionOn },
+        { "motion_off", MotionOff },
         { "hint", Hint },
         { "play", [] { return Shapes { Convex({ { -0.3f, -0.38f }, { 0.4f, 0 }, { -0.3f, 0.38f } }) }; } },
         { "pause", [] { return Shapes { Rounded({ -0.17f, 0 }, { 0.22f, 0.74f }, 0.05f), Rounded({ 0.17f, 0 }, { 0.22f, 0.74f }, 0.05f) }; } },

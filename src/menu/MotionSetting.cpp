@@ -1,0 +1,17 @@
+#include "menu/MotionSetting.h"
+#include "core/Runtime.h"
+#include "core/platform/MotionPreference.h"
+
+namespace brimoza {
+
+bool MotionSetting::IsReduced()
+{
+    KeyValueStore& store = World().Store();
+    if (!store.HasKey(REDUCED_MOTION))
+        store.SetInt(REDUCED_MOTION, SystemPrefersReducedMotion() ? 1 : 0);
+    return store.GetInt(REDUCED_MOTION) == 1;
+}
+
+void MotionSetting::SetReduced(bool reduced) { World().Store().SetInt(REDUCED_MOTION, reduced ? 1 : 0); }
+
+}
