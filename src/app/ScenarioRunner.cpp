@@ -107,6 +107,9 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
     case ScenarioStep::Release:
         m_runtime.pointer.Release();
         return {};
+    case ScenarioStep::Cancel:
+        m_runtime.pointer.Cancel();
+        return {};
     case ScenarioStep::Load:
         return Load(command);
     case ScenarioStep::Widgets:

@@ -236,6 +236,7 @@ constexpr std::array Forms {
     CommandForm { "press", ScenarioStep::Press, ScreenPoint, "press X Y" },
     CommandForm { "move", ScenarioStep::Move, ScreenPoint, "move X Y" },
     CommandForm { "release", ScenarioStep::Release, NoArguments, "release" },
+    CommandForm { "cancel", ScenarioStep::Cancel, NoArguments, "cancel" },
     CommandForm { "load", ScenarioStep::Load, SceneLoad, "load INDEX [interstitial]" },
     CommandForm { "widgets", ScenarioStep::Widgets, NoArguments, "widgets" },
     CommandForm { "screenshot", ScenarioStep::Screenshot, PngFile, "screenshot FILE.png" },

@@ -17,6 +17,7 @@ enum class ScenarioStep {
     Press,
     Move,
     Release,
+    Cancel,
     Load,
     Widgets,
     Screenshot,

@@ -1,4 +1,5 @@
 #include "app/WindowedLoop.h"
+#include "app/TouchFeed.h"
 #include "core/Runtime.h"
 #include "core/platform/Drawing.h"
 #include "core/platform/FrameLoop.h"
@@ -74,48 +75,15 @@ Output OpenOutput()
     return output;
 }
 
-class PointerFeed {
-public:
-    PointerFeed(Runtime& runtime, const Renderer& renderer, SDL_Renderer* output)
-        : m_runtime(runtime)
-        , m_renderer(renderer)
-        , m_output(output)
-    {
-    }
-
-    // Fingers other than the first one down are ignored until it lifts.
-    void Take(const SDL_TouchFingerEvent& finger)
-    {
-        if (finger.type == SDL_FINGERDOWN && !m_tracking) {
-            m_tracking = true;
-            m_primary = finger.fingerId;
-            m_runtime.pointer.Press(OnReference(finger));
-            return;
-        }
-        if (!m_tracking || finger.fingerId != m_primary)
-            return;
-        m_runtime.pointer.Move(OnReference(finger));
-        if (finger.type == SDL_FINGERUP) {
-            m_runtime.pointer.Release();
-            m_tracking = false;
-        }
-    }
-
-private:
-    // Finger positions come as fractions of the window.
-    Vec2 OnReference(const SDL_TouchFingerEvent& finger) const
-    {
+// Finger positions come as fractions of the window.
+TouchFeed MakeTouchFeed(Runtime& runtime, const Renderer& renderer, SDL_Renderer* output)
+{
+    return TouchFeed(runtime.pointer, [&renderer, output](Vec2 fraction) {
         int width = 0, height = 0;
-        SDL_GetRendererOutputSize(m_output, &width, &height);
-        return m_renderer.ToReference({ finger.x * width, finger.y * height });
-    }
-
-    Runtime& m_runtime;
-    const Renderer& m_renderer;
-    SDL_Renderer* m_output;
-    bool m_tracking { false };
-    SDL_FingerID m_primary { 0 };
-};
+        SDL_GetRendererOutputSize(output, &width, &height);
+        return renderer.ToReference({ fraction.x * width, fraction.y * height });
+    });
+}
 
 // Only what changed goes to the screen: the window keeps its own copy of the frame, so the parts
 // that did not change are already there. Where the window cannot take parts, it takes the whole.
@@ -127,14 +95,13 @@ void Present(const Output& output, const std::vector<SDL_Rect>& changed)
 }
 
 // False once the window is closed.
-bool PollEvents(PointerFeed& pointer, Renderer& renderer)
+bool PollEvents(TouchFeed& pointer, Renderer& renderer)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             return false;
-        if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP)
-            pointer.Take(event.tfinger);
+        pointer.Take(event);
         // An uncovered or resized window may have lost the frame it showed.
         if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
             renderer.Invalidate();
@@ -167,7 +134,7 @@ struct WindowedGame {
         : runtime(runtime)
         , output(std::move(output))
         , renderer(this->output.renderer.get(), SDL_GetWindowPixelFormat(this->output.window.get()))
-        , pointer(runtime, renderer, this->output.renderer.get())
+        , pointer(MakeTouchFeed(runtime, renderer, this->output.renderer.get()))
     {
     }
 
@@ -192,7 +159,7 @@ struct WindowedGame {
     Runtime& runtime;
     Output output;
     Renderer renderer;
-    PointerFeed pointer;
+    TouchFeed pointer;
     bool firstPresented { false };
     bool drawn { false };
     Uint64 previous { SDL_GetPerformanceCounter() };

@@ -1,5 +1,6 @@
 #include "flow/LoadingPanel.h"
 #include "core/Instance.h"
+#include "flow/GameManager.h"
 #include <algorithm>
 
 namespace brimoza {
@@ -44,6 +45,10 @@ Routine LoadingPanel::OpenAndCloseRoutine(Handle<Entity> OpenPanel, Handle<Entit
     co_await RealSeconds(CoverSeconds);
     if (Entity* old = ClosePanel.Get())
         old->Hide();
+    // A scene change begun meanwhile (Next tapped while a message swapped in) owns the cover now:
+    // lifting it would show the screen being left again, and let the next come in uncovered.
+    if (GameManager* game = GameManager::Instance(); game && game->IsChangingScene())
+        co_return;
     Fire("Close");
     co_await RealSeconds(RevealSeconds);
     if (Entity* fresh = OpenPanel.Get())

@@ -40,6 +40,8 @@ void CircleSpawner::OnLateStep()
     if (isApplied)
         return;
     const Pointer& pointer = World().pointer;
+    if (pointer.WasCancelled())
+        CancelAim();
     if (pointer.IsHeld())
         Aim();
     if (!isApplied && pointer.WasReleased())
@@ -50,13 +52,11 @@ void CircleSpawner::HandleRelease()
 {
     if (isApplied)
         return;
-    for (const Handle<Circle>& dot : AllCircles)
-        if (Circle* live = dot.Get())
-            live->Owner().Hide();
     if (reset || direction == Vec2 {}) {
         CancelAim();
         return;
     }
+    HideDots();
     // Only the first level has a tutorial: the others are spared the search for one on every launch.
     LevelController* level = LevelController::Instance();
     Tutorial* tutorial = level && level->CurrentLevel() == 1 ? Tutorial::Instance() : nullptr;
@@ -67,19 +67,32 @@ void CircleSpawner::HandleRelease()
     isApplied = true;
 }
 
-// A press that aimed nowhere leaves the launcher as the level found it, so a tutorial's hand and words
-// stay up for the next try.
+void CircleSpawner::HideDots()
+{
+    for (const Handle<Circle>& dot : AllCircles)
+        if (Circle* live = dot.Get())
+            live->Owner().Hide();
+}
+
+// A press that aimed nowhere, or a touch the system took over, leaves the launcher as the level found
+// it, so a tutorial's hand and words stay up for the next try.
 void CircleSpawner::CancelAim()
 {
+    HideDots();
     isApplied = false;
     isReleased = false;
     reset = true;
     direction = {};
 }
 
-// A held frame over a button meant for the level's controls takes no aim, nor does a finger on an
-// advert: a skip's reward loads the next level behind it, and the tap that closes the advert must not
-// launch that level's ball.
+namespace {
+bool IsLevelControl(const Widget* widget) { return widget && widget->Owner().tag == "ButtonTag"; }
+}
+
+// A held frame over a button meant for the level's controls takes no aim, whether the press began on
+// it or an aim from the playfield slid onto it (a finger lifted on Restart lets go of the aim, and the
+// press, begun elsewhere, taps nothing). Nor does a finger on an advert: a skip's reward loads the next
+// level behind it, and the tap that closes the advert must not launch that level's ball.
 void CircleSpawner::Aim()
 {
     reset = false;
@@ -87,9 +100,8 @@ void CircleSpawner::Aim()
         reset = true;
         return;
     }
-    Widget* selected = World().ui.Selected();
-    // The widget walk last: it is the dearest of the three, and most held frames never need it.
-    if (selected && selected->Owner().tag == "ButtonTag" && World().ui.IsPointerOverWidget()) {
+    const Widget* under = World().ui.WidgetAt(World().pointer.Position());
+    if (under && (IsLevelControl(under) || IsLevelControl(World().ui.Selected()))) {
         reset = true;
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The aim launcher at the aim origin. While the pointer is held it fires one pooled dot a frame
 // towards it; on release it hands the last aimed direction to the ball, once a level. A release on
-// the ball itself takes no aim: nothing launches and the next drag aims afresh. Runs in the late
-// step, after all other per-frame work.
+// the ball itself or on one of the level's buttons, and a touch the system cancels, take no aim:
+// nothing launches and the next drag aims afresh. Runs in the late step, after all other per-frame
+// work.
 #include "core/Component.h"
 #include "core/Entity.h"
 #include "core/Template.h"
@@ -40,6 +41,7 @@ public:
 private:
     void HandleRelease();
     void CancelAim();
+    void HideDots();
     void Aim();
     void FireDot();
     Circle* MakeDot();

@@ -8,7 +8,8 @@
 namespace brimoza {
 
 namespace {
-// Over the win panel (`behindCover`) the message comes in behind the overlay, never across it.
+// Over the win panel (`behindCover`) the message comes in behind the overlay, never across it, and it
+// belongs to that screen.
 void ExplainInPanel(EnglishText key, int phase, bool behindCover)
 {
     InformationPanel* panel = InformationPanel::Instance();
@@ -20,7 +21,7 @@ void ExplainInPanel(EnglishText key, int phase, bool behindCover)
     }
     panel->EnableOKButton(phase);
     if (behindCover)
-        panel->OpenBehindCover();
+        panel->OpenBehindCover(true);
     else
         panel->Open();
 }
@@ -81,6 +82,17 @@ Routine Tutorial::WaitAndShowPhase3()
         return !level || level->CompletePanelIsIn();
     });
     ExplainInPanel(EnglishText::LevelPassedTutorial, 3, true);
+    closingMessageShown = true;
+}
+
+// The well done is level 1's: a player who taps Next while it comes or shows must not find it over
+// level 2.
+void Tutorial::OnDestroyed()
+{
+    if (!closingMessageShown)
+        return;
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->CloseWithTheScreen();
 }
 
 }

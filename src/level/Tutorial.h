@@ -21,11 +21,13 @@ public:
     void SetPhase(int Phase);
 
     void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     void ShowHand(bool shown);
 
     bool tutorialRun { false };   // a first run or a replay of the tutorial when this level began
+    bool closingMessageShown { false };
     Routine WaitAndShowPhase3();
 };
 

@@ -31,15 +31,27 @@ void InformationPanel::Fire(const char* trigger)
 void InformationPanel::Open()
 {
     openedBehindCover = false;
+    ofTheScreen = false;
     Fire("Open");
 }
 
-void InformationPanel::OpenBehindCover()
+void InformationPanel::OpenBehindCover(bool ofThisScreen)
 {
     if (swapping)
         return;
     openedBehindCover = true;
+    ofTheScreen = ofThisScreen;
     StartRoutine(SwapBehindCover(OpenAtOnce));
+}
+
+// The scene change's cover is over the screen: the message can go at once, unseen.
+void InformationPanel::CloseWithTheScreen()
+{
+    if (!ofTheScreen)
+        return;
+    ofTheScreen = false;
+    openedBehindCover = false;
+    Fire(CloseAtOnce);
 }
 
 // A second tap on the cross while the cover comes must not start another one.
@@ -47,6 +59,7 @@ void InformationPanel::Close()
 {
     if (swapping)
         return;
+    ofTheScreen = false;
     if (!openedBehindCover) {
         Fire("Close");
         return;

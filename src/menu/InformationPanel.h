@@ -35,8 +35,13 @@ public:
 
     void Open();
     // Over another panel (the level's win panel): the message comes in behind the overlay's cover,
-    // whole, and leaves the same way when closed, so the two never fade across each other.
-    void OpenBehindCover();
+    // whole, and leaves the same way when closed, so the two never fade across each other. A message
+    // `ofThisScreen` belongs to the screen under it (the tutorial's well done to level 1's win panel)
+    // and goes with it: see CloseWithTheScreen.
+    void OpenBehindCover(bool ofThisScreen = false);
+    // The screen is being left, under the scene change's cover: a message opened as its own goes at
+    // once, unless the player closed it or another message took its place.
+    void CloseWithTheScreen();
     // Once the scene change under way is over, so that the message opens on the new screen.
     void OpenAfterSceneChange();
     void Close();
@@ -63,6 +68,7 @@ private:
     void ShowObject(Widget* widget, bool shown);
 
     bool openedBehindCover { false };
+    bool ofTheScreen { false };   // the message shown belongs to the screen under it
     bool swapping { false };   // a swap behind the cover is under way
 };
 

@@ -27,6 +27,7 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments)
         { "press 10 20.5", ScenarioStep::Press, 0, { 10, 20.5f }, false, "", "" },
         { "move -5 7", ScenarioStep::Move, 0, { -5, 7 }, false, "", "" },
         { "release", ScenarioStep::Release, 0, {}, false, "", "" },
+        { "cancel", ScenarioStep::Cancel, 0, {}, false, "", "" },
         { "load 5", ScenarioStep::Load, 5, {}, false, "", "" },
         { "load 6 interstitial", ScenarioStep::Load, 6, {}, true, "", "" },
         { "widgets", ScenarioStep::Widgets, 0, {}, false, "", "" },

@@ -246,6 +246,57 @@ TEST(LevelPlayTest, AReleaseOnTheBallLaunchesNothingAndALaterAimStillWins)
     EXPECT_TRUE(level.game.Sent("Level_Win", 1));
 }
 
+// An aim that ends without the finger let go on the playfield launches nothing: a touch the system
+// takes over (a gesture, the notification shade, a call), and an aim slid onto one of the level's
+// buttons and lifted there, which works the button no more than it launches. The dots go, and a
+// later aim plays the level as a first one would.
+TEST(LevelPlayTest, AnAimTakenAwayOrLetGoOnALevelButtonLaunchesNothingAndALaterAimStillWins)
+{
+    // The ball bounces off the unbreakable wall behind the aim and back up through the open gate.
+    Played level(R"({"aim": [0, -6], "gate": {"at": [0, 3], "hits": 1},
+        "walls": [{"at": [0, -7.5], "size": [3, 0.4], "hits": 0}], "hint": {"degrees": -90}})");
+    auto centreOf = [&](const char* name) { return level.game.Named(name).WorldPosition().XY(); };
+    struct Ending {
+        const char* name;
+        const char* startsOn;   // a widget, or the playfield
+        const char* endsOn;
+        bool cancelled;
+    };
+    const Ending endings[] = {
+        { "the system takes the aim over", nullptr, nullptr, true },
+        { "the system takes a press on the restart button over", "RestartButton", nullptr, true },
+        { "lifted on the restart button", nullptr, "RestartButton", false },
+        { "lifted on the pause button", nullptr, "PauseButton", false },
+    };
+    LevelController* controller = LevelController::Instance();
+    CircleSpawner& launcher = *CircleSpawner::Instance();
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        level.World().pointer.Press(ending.startsOn ? centreOf(ending.startsOn) : Vec2 { 300, 400 });
+        testing::RunFrames(level.World(), 5);
+        ASSERT_TRUE(ending.startsOn || launcher.AllCircles.back()->Owner().IsShown()) << "the aim shows its dots";
+        if (ending.endsOn) {
+            level.World().pointer.Move(centreOf(ending.endsOn));
+            testing::RunFrames(level.World(), 3);
+        }
+        if (ending.cancelled)
+            level.World().pointer.Cancel();
+        else
+            level.World().pointer.Release();
+        level.Fly(0.5);
+        EXPECT_FALSE(launcher.isApplied);
+        EXPECT_FALSE(BallController::Instance()->rotateBall) << "the ball was launched";
+        for (auto& dot : launcher.AllCircles)
+            EXPECT_FALSE(dot->Owner().IsShown());
+        EXPECT_EQ(LevelController::Instance(), controller) << "the level was not restarted";
+        EXPECT_FALSE(GameManager::Instance()->IsChangingScene());
+        EXPECT_FALSE(controller->IsPaused);
+    }
+    level.game.Launch(-90);
+    ASSERT_TRUE(level.game.RunUntil([] { return LevelController::Instance()->LevelEnded; }, 4));
+    EXPECT_TRUE(level.game.Sent("Level_Win", 1));
+}
+
 TEST(LevelPlayTest, AReleaseWithoutAnyAimedFrameIsDiscarded)
 {
     Played level(LevelWith(""));

@@ -1,5 +1,7 @@
 #include "core/render/Camera.h"
+#include "flow/LoadingPanel.h"
 #include "level/CircleSpawner.h"
+#include "menu/InformationPanel.h"
 #include "scenes/Art.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
@@ -94,6 +96,53 @@ TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
         EXPECT_EQ(closingMessage, !run.passed || run.tutorialReplay);
         EXPECT_FALSE(GameManager::Instance()->IsTutorial());
         EXPECT_FALSE(GameManager::Instance()->TutorialReplay) << "passed, the tutorial is over";
+    }
+}
+
+// The well done belongs to level 1's win panel. A newcomer who moves on with Next as it is about to
+// come, while it comes or once it shows never finds it over level 2, and the scene change keeps its
+// cover meanwhile: level 1 is not seen again, nor level 2 come in uncovered. A finger reaches Next
+// only before the message's cover comes; later moments tap the button itself.
+TEST(TutorialTest, TheClosingMessageNeverShowsOverTheSecondLevel)
+{
+    struct Moment {
+        const char* name;
+        double afterWin;   // real seconds; the message is due 4.5 s after the win
+        bool byFinger;
+    };
+    for (const Moment& tap : { Moment { "as it is about to come", 4.5, true }, Moment { "while its cover comes", 4.7, false },
+             Moment { "behind its cover", 5.0, false }, Moment { "once it shows", 5.6, false } }) {
+        SCOPED_TRACE(tap.name);
+        LevelWorld game({ ShippedLevel("level01.json"), ShippedLevel("level02.json") }, false);
+        game.Play(1);
+        game.Launch(65);
+        ASSERT_TRUE(game.RunUntil([] { return LevelController::Instance()->LevelEnded; }, 5));
+        testing::RunSeconds(*game.runtime, tap.afterWin);
+        Button& next = *game.Named("NextLevelButton").Get<Button>();
+        if (tap.byFinger) {
+            game.runtime->pointer.Press(next.Owner().WorldPosition().XY());
+            game.runtime->RunFrame(testing::Frame);
+            game.runtime->pointer.Release();
+        } else {
+            next.Tap();
+        }
+        const Animator& message = *InformationPanel::Instance()->animator.Get();
+        const Animator& cover = *LoadingPanel::Instance()->animator.Get();
+        int frames = 0;
+        bool leftCovered = true;
+        float messageAfterLevel1 = 0;
+        for (int scene = game.runtime->ActiveScene(); frames < 8 * 60; ++frames) {
+            game.runtime->RunFrame(testing::Frame);
+            if (scene == 2 && game.runtime->ActiveScene() != 2)
+                leftCovered = cover.Alpha() == 1;
+            scene = game.runtime->ActiveScene();
+            if (scene != 2)
+                messageAfterLevel1 = std::max(messageAfterLevel1, message.Alpha());
+        }
+        ASSERT_TRUE(game.SceneChangeDone(3)) << "Next took the player to level 2";
+        EXPECT_EQ(messageAfterLevel1, 0) << "the well done showed after level 1";
+        EXPECT_TRUE(leftCovered) << "level 1 went uncovered";
+        EXPECT_FALSE(GameManager::Instance()->IsTutorial());
     }
 }
 

@@ -1,8 +1,8 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
-// and wins the tutorial with a finger drag; a reload keeps the progress and the language, and the
-// canvas follows a turn of the phone; offline, the game still starts; where the browser keeps
-// nothing, the game says so once and plays on.
+// and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
+// reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
+// the game still starts; where the browser keeps nothing, the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
@@ -178,13 +178,23 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   const start = { x: end.x - 30, y: end.y + 40 };
   const touch = await context.newCDPSession(page);
   const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
-    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] });
-  await finger('touchStart', start);
-  for (let step = 1; step <= 10; step++) {
-    await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
-    await page.waitForTimeout(16);
-  }
-  await page.waitForTimeout(150);
+    { type, touchPoints: at ? [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] : [] });
+  const drag = async () => {
+    await finger('touchStart', start);
+    for (let step = 1; step <= 10; step++) {
+      await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
+      await page.waitForTimeout(16);
+    }
+    await page.waitForTimeout(150);
+  };
+  // The same drag taken over by the system (a gesture, the notification shade) launches nothing: the
+  // words on how to aim, gone at a launch, stay.
+  await drag();
+  await finger('touchCancel');
+  await page.waitForTimeout(1000);
+  assert.ok(shown('TutorialAimText')(await state()), 'a cancelled touch launched the ball');
+
+  await drag();
   await screenshot('4-aiming');
   await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
   await finger('touchEnd');

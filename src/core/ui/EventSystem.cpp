@@ -27,6 +27,9 @@ void EventSystem::Process(const Pointer& pointer)
         if (pressed && WidgetAt(m_position) == pressed)
             pressed->Tap();
     }
+    // The system took the touch over: whatever the finger was on, it never let go there.
+    if (pointer.WasCancelled())
+        m_pressed.Reset();
 }
 
 Widget* EventSystem::WidgetAt(Vec2 point) const
