@@ -31,9 +31,12 @@ enum class EnglishText {
     RestartWhenStuck,
     // The hints panel's own title: "Help" names help, which the panel is not.
     HintsTitle,
+    // What the store set aside for the player: a damaged file (its name follows), a record that did
+    // not read back.
+    DamagedProgressSetAside, UnreadableProgressSetAside,
 };
 
-inline constexpr int EnglishTextCount = 67;
+inline constexpr int EnglishTextCount = 69;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -48,6 +51,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "StarsAfterPrice", "ComingSoon", "SignOutQuestion", "HintWait", "HintNow", "HintTooLate",
     "RestartWhenStuck",
     "HintsTitle",
+    "DamagedProgressSetAside", "UnreadableProgressSetAside",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -30,6 +30,7 @@ void InformationPanel::Fire(const char* trigger)
 
 void InformationPanel::Open()
 {
+    open = true;
     openedBehindCover = false;
     Fire("Open");
 }
@@ -38,6 +39,7 @@ void InformationPanel::OpenBehindCover()
 {
     if (swapping)
         return;
+    open = true;
     openedBehindCover = true;
     StartRoutine(SwapBehindCover(OpenAtOnce));
 }
@@ -47,6 +49,7 @@ void InformationPanel::Close()
 {
     if (swapping)
         return;
+    open = false;
     if (!openedBehindCover) {
         Fire("Close");
         return;

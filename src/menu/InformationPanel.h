@@ -40,6 +40,8 @@ public:
     // Once the scene change under way is over, so that the message opens on the new screen.
     void OpenAfterSceneChange();
     void Close();
+    // From an opening until the player closes it: a message shown then waits its turn.
+    bool IsOpen() const { return open; }
     void SetInfoText();
     // A message in the player's language: the key through the text binder, the message face, open.
     void ShowKeyedMessage(EnglishText key);
@@ -62,6 +64,7 @@ private:
     void EnableCross(bool enabled);
     void ShowObject(Widget* widget, bool shown);
 
+    bool open { false };
     bool openedBehindCover { false };
     bool swapping { false };   // a swap behind the cover is under way
 };
