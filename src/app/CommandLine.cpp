@@ -17,6 +17,8 @@ constexpr std::array PrefsActions {
     PrefsAction { "set-int", PrefsRequest::Action::SetInt, 2 },
     PrefsAction { "set-string", PrefsRequest::Action::SetString, 2 },
     PrefsAction { "delete", PrefsRequest::Action::Delete, 1 },
+    PrefsAction { "set-aside", PrefsRequest::Action::SetAside, 0 },
+    PrefsAction { "restore", PrefsRequest::Action::Restore, 1 },
 };
 
 const PrefsAction* FindPrefsAction(std::string_view word)
@@ -96,7 +98,7 @@ private:
     {
         m_prefsAction = FindPrefsAction(word);
         if (!m_prefsAction) {
-            m_error = "unknown prefs command " + word + " (get, set-int, set-string or delete)";
+            m_error = "unknown prefs command " + word + " (get, set-int, set-string, delete, set-aside or restore)";
             return;
         }
         if (m_next + m_prefsAction->operands > m_arguments.size()) {
@@ -105,6 +107,8 @@ private:
         }
         PrefsRequest& request = m_options.prefs;
         request.action = m_prefsAction->action;
+        if (m_prefsAction->operands == 0)
+            return;
         request.key = m_arguments[m_next++];
         // The store keeps keys and texts as UTF-8; other bytes would come back unreadable.
         if (!IsUtf8(request.key)) {
@@ -219,6 +223,8 @@ std::string_view Usage()
            "                                                  run a scenario without a window\n"
            "  brimoza prefs [--data-dir DIR]                  print the stored preferences as JSON\n"
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
+           "  brimoza prefs [--data-dir DIR] set-aside | restore KEY\n"
+           "                                                  list what the game kept aside, put a kept value back\n"
            "  brimoza check-levels [--write-hints]            check every level file and play it along its hint\n"
            "  brimoza solve [FILE|NUMBER ...] [--step DEGREES] [--jobs N] [--json]\n"
            "                                                  play levels at every launch angle and report the winning ones\n"

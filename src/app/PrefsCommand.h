@@ -8,17 +8,19 @@
 namespace brimoza {
 
 struct PrefsRequest {
-    enum class Action { Print, Get, SetInt, SetString, Delete };
+    // SetAside lists what the game kept aside (values that did not read back, damaged store files);
+    // Restore puts a kept value back under its own key.
+    enum class Action { Print, Get, SetInt, SetString, Delete, SetAside, Restore };
     Action action { Action::Print };
     std::string key;
     int number { 0 };
     std::string text;
 
-    bool Writes() const { return action != Action::Print && action != Action::Get; }
+    bool Writes() const { return action != Action::Print && action != Action::Get && action != Action::SetAside; }
 };
 
-// 0 on success; 1 when the key is missing, the store cannot be read or written, or the game holds
-// the folder while a change is asked for.
+// 0 on success; 1 when the key is missing (or, for Restore, is not a kept value), the store cannot be
+// read or written, or the game holds the folder while a change is asked for.
 int RunPrefsCommand(const std::filesystem::path& dataDir, const PrefsRequest& request, std::ostream& out, std::ostream& err);
 
 }

@@ -2,31 +2,42 @@
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "menu/InformationPanel.h"
+#include "progress/DataSaver.h"
 
 namespace brimoza {
 
 void SetupNotice::OnFrame()
 {
-    if (m_toldAboutStore && m_toldAboutLevels)
-        return;
-    KeyValueStore::Health health = World().Store().GetHealth();
+    const KeyValueStore& store = World().Store();
     GameManager* game = GameManager::Instance();
-    bool storeTrouble = !m_toldAboutStore && health != KeyValueStore::Health::Saving;
     bool noLevels = !m_toldAboutLevels && game && game->LevelCount() <= 0;
-    if (!storeTrouble && !noLevels)
+    bool storeTrouble = !m_toldAboutStore && store.GetHealth() != KeyValueStore::Health::Saving;
+    bool damaged = !m_toldAboutDamage && store.DamagedCopy();
+    bool setAside = !m_toldAboutSetAside && DataSaver::SetAsideThisRun();
+    if (!noLevels && !storeTrouble && !damaged && !setAside)
         return;
     InformationPanel* panel = InformationPanel::Instance();
     if (!game || game->IsChangingScene() || World().ActiveScene() < GameManager::MainMenuScene || !panel)
         return;
-    // One message at a time; the other waits for a later frame.
+    // One message at a time: the next waits until the player has closed the one before.
+    if (panel->IsOpen())
+        return;
     if (noLevels) {
         m_toldAboutLevels = true;
         panel->ShowKeyedMessage(EnglishText::NoLevelsFound);
         panel->InformationText(panel->InformationText() + " " + (World().Config().assetDir / "levels").string());
-        return;
+    } else if (storeTrouble) {
+        m_toldAboutStore = true;
+        panel->ShowKeyedMessage(store.GetHealth() == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead
+                                                                                    : EnglishText::ProgressNotKept);
+    } else if (damaged) {
+        m_toldAboutDamage = true;
+        panel->ShowKeyedMessage(EnglishText::DamagedProgressSetAside);
+        panel->InformationText(panel->InformationText() + " " + store.DamagedCopy()->filename().string());
+    } else {
+        m_toldAboutSetAside = true;
+        panel->ShowKeyedMessage(EnglishText::UnreadableProgressSetAside);
     }
-    m_toldAboutStore = true;
-    panel->ShowKeyedMessage(health == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead : EnglishText::ProgressNotKept);
 }
 
 }

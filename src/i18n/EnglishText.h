@@ -34,9 +34,12 @@ enum class EnglishText {
     // Under the settings panel's switch for less motion on screen, beside the sound and music
     // switches, whose icons say what they are.
     Motion,
+    // What the store set aside for the player: a damaged file (its name follows), a record that did
+    // not read back.
+    DamagedProgressSetAside, UnreadableProgressSetAside,
 };
 
-inline constexpr int EnglishTextCount = 68;
+inline constexpr int EnglishTextCount = 70;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -52,6 +55,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "RestartWhenStuck",
     "HintsTitle",
     "Motion",
+    "DamagedProgressSetAside", "UnreadableProgressSetAside",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -30,6 +30,7 @@ void InformationPanel::Fire(const char* trigger)
 
 void InformationPanel::Open()
 {
+    open = true;
     openedBehindCover = false;
     ofTheScreen = false;
     Fire("Open");
@@ -39,6 +40,7 @@ void InformationPanel::OpenBehindCover(bool ofThisScreen)
 {
     if (swapping)
         return;
+    open = true;
     openedBehindCover = true;
     ofTheScreen = ofThisScreen;
     StartRoutine(SwapBehindCover(OpenAtOnce));
@@ -50,6 +52,7 @@ void InformationPanel::CloseWithTheScreen()
     if (!ofTheScreen)
         return;
     ofTheScreen = false;
+    open = false;
     openedBehindCover = false;
     Fire(CloseAtOnce);
 }
@@ -60,6 +63,7 @@ void InformationPanel::Close()
     if (swapping)
         return;
     ofTheScreen = false;
+    open = false;
     if (!openedBehindCover) {
         Fire("Close");
         return;

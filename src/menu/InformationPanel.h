@@ -45,6 +45,8 @@ public:
     // Once the scene change under way is over, so that the message opens on the new screen.
     void OpenAfterSceneChange();
     void Close();
+    // From an opening until the player closes it: a message shown then waits its turn.
+    bool IsOpen() const { return open; }
     void SetInfoText();
     // A message in the player's language: the key through the text binder, the message face, open.
     void ShowKeyedMessage(EnglishText key);
@@ -67,6 +69,7 @@ private:
     void EnableCross(bool enabled);
     void ShowObject(Widget* widget, bool shown);
 
+    bool open { false };
     bool openedBehindCover { false };
     bool ofTheScreen { false };   // the message shown belongs to the screen under it
     bool swapping { false };   // a swap behind the cover is under way

@@ -8,7 +8,7 @@ bool MotionSetting::IsReduced()
 {
     KeyValueStore& store = World().Store();
     if (!store.HasKey(REDUCED_MOTION))
-        store.SetInt(REDUCED_MOTION, SystemPrefersReducedMotion() ? 1 : 0);
+        return SystemPrefersReducedMotion();
     return store.GetInt(REDUCED_MOTION) == 1;
 }
 

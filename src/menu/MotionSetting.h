@@ -9,9 +9,9 @@ class MotionSetting {
 public:
     static constexpr const char* REDUCED_MOTION = "reducedMotion";
 
-    // The first time a run asks (its first level or its settings panel), with nothing stored yet, the
-    // system's preference is taken where there is one to ask and stored, so that from then on the
-    // game keeps the player's choice whatever the system says.
+    // Until the player has chosen, the system's preference where there is one to ask (a browser's
+    // reduced motion), so that a change of it still reaches a player who never chose; once chosen,
+    // the player's choice whatever the system says.
     static bool IsReduced();
     static void SetReduced(bool reduced);
 };

@@ -1,5 +1,6 @@
 #include "progress/DataSaver.h"
 #include "core/Runtime.h"
+#include "progress/SetAsideValues.h"
 
 namespace brimoza {
 
@@ -28,6 +29,11 @@ struct Held {
 Held<PlayerData> g_playerData;
 Held<OfflineLeaderboard> g_offlineLeaderboard;
 
+// Whether this run set a record aside, so that the player is told.
+struct SetAsideThisRun {
+    std::uint64_t runtime { 0 };
+} g_setAside;
+
 int g_batches { 0 };
 bool g_playerDataHeldBack { false };
 }
@@ -48,27 +54,32 @@ void DataSaver::SaveClass(const Record& record, const std::string& key)
     World().Store().SetString(key, record.ToJson().dump());
 }
 
+// Only a missing key is a first run: whatever else is stored there is the player's and does not read.
 template <class Record>
 std::optional<Record> DataSaver::LoadClass(const std::string& key)
 {
-    if (World().Store().UnreadableBytes(key))
+    KeyValueStore& store = World().Store();
+    if (store.UnreadableBytes(key))
         throw UnreadableRecord("its bytes are not text");
-    std::string text = World().Store().GetString(key, "");
-    if (text.empty())
+    if (!store.HasKey(key))
         return std::nullopt;
+    if (store.HoldsInt(key))
+        throw UnreadableRecord("it is the number " + std::to_string(store.GetInt(key)) + ", not text");
+    std::string text = store.GetString(key, "");
+    if (text.empty())
+        throw UnreadableRecord("its text is empty");
     return Record::FromJson(ParseRecordText(text));
 }
 
 void DataSaver::KeepUnreadable(const std::string& key, const std::string& reason)
 {
-    KeyValueStore& store = World().Store();
-    std::string keptKey = key + ".unreadable";
-    for (int copy = 2; store.HasKey(keptKey) || store.UnreadableBytes(keptKey); ++copy)
-        keptKey = key + ".unreadable." + std::to_string(copy);
-    store.SetBytes(keptKey, store.UnreadableBytes(key).value_or(store.GetString(key, "")));
-    World().Log().Write("Stored " + key + " does not read back (" + reason + "); kept its text under \"" + keptKey
+    std::string keptKey = SetAsideValue(World().Store(), key);
+    g_setAside.runtime = World().Id();
+    World().Log().Write("Stored " + key + " does not read back (" + reason + "); kept it under \"" + keptKey
         + "\" and started afresh");
 }
+
+bool DataSaver::SetAsideThisRun() { return Runtime::Exists() && g_setAside.runtime == World().Id(); }
 
 PlayerData& DataSaver::PlayerData()
 {

@@ -49,6 +49,8 @@ TEST(CommandLineTest, ReadsThePrefsCommands)
         { { "prefs", "set-int", "level", "-12" }, Action::SetInt, "level", -12, "" },
         { { "prefs", "set-string", "name", "--not an option" }, Action::SetString, "name", 0, "--not an option" },
         { { "prefs", "delete", "prefs" }, Action::Delete, "prefs", 0, "" },
+        { { "prefs", "set-aside" }, Action::SetAside, "", 0, "" },
+        { { "prefs", "restore", "PlayerData.unreadable" }, Action::Restore, "PlayerData.unreadable", 0, "" },
     };
     for (const Case& c : cases) {
         ParsedCommandLine parsed = ParseCommandLine(c.arguments);
@@ -89,12 +91,14 @@ TEST(CommandLineTest, ExplainsWhatIsWrong)
         { { "--script", "s.scenario" }, "--script needs --headless" },
         { { "play" }, "unexpected argument play" },
         { { "prefs", "--headless" }, "prefs does not go with --headless or --script" },
-        { { "prefs", "show" }, "unknown prefs command show (get, set-int, set-string or delete)" },
+        { { "prefs", "show" }, "unknown prefs command show (get, set-int, set-string, delete, set-aside or restore)" },
         { { "prefs", "get" }, "prefs get needs KEY" },
         { { "prefs", "set-string", "name" }, "prefs set-string needs KEY and a value" },
         { { "prefs", "set-int", "level", "3.5" }, "prefs set-int needs a whole number that fits 32 bits, not 3.5" },
         { { "prefs", "set-int", "level", "99999999999" }, "prefs set-int needs a whole number that fits 32 bits, not 99999999999" },
         { { "prefs", "get", "a", "b" }, "unexpected argument b" },
+        { { "prefs", "set-aside", "PlayerData" }, "unexpected argument PlayerData" },
+        { { "prefs", "restore" }, "prefs restore needs KEY" },
         { { "solve", "--step", "0" }, "--step needs a number from 0.01 to 45, not 0" },
         { { "solve", "--step", "1deg" }, "--step needs a number from 0.01 to 45, not 1deg" },
         { { "solve", "--jobs", "0" }, "--jobs needs a number from 1 to 1024, not 0" },

@@ -129,6 +129,43 @@ TEST_F(DataSaverTest, AnUnreadableRecordIsKeptUnderAKeyOfItsOwnBeforeAFreshOneRe
     }
 }
 
+// Only a missing key is a first run: a number or an empty text where a record belongs is kept as it
+// was stored, said in the log, and the run knows to tell the player.
+TEST_F(DataSaverTest, ARecordOfTheWrongKindOrEmptyIsKeptAsItWasBeforeAFreshOneReplacesIt)
+{
+    struct Case {
+        const char* key;
+        void (*plant)(KeyValueStore& store, const char* key);
+        const char* reason;
+        bool (*kept)(KeyValueStore& store);
+    };
+    const Case cases[] = {
+        { "PlayerData", [](KeyValueStore& store, const char* key) { store.SetInt(key, 7); }, "it is the number 7, not text",
+            [](KeyValueStore& store) { return store.HoldsInt("PlayerData.unreadable") && store.GetInt("PlayerData.unreadable") == 7; } },
+        { "PlayerData", [](KeyValueStore& store, const char* key) { store.SetString(key, ""); }, "its text is empty",
+            [](KeyValueStore& store) { return store.HasKey("PlayerData.unreadable") && !store.HoldsInt("PlayerData.unreadable"); } },
+        { "OfflineLeaderboard", [](KeyValueStore& store, const char* key) { store.SetInt(key, -1); }, "it is the number -1, not text",
+            [](KeyValueStore& store) { return store.GetInt("OfflineLeaderboard.unreadable") == -1; } },
+    };
+    for (const Case& test : cases) {
+        Restart();
+        for (const std::string& key : Store().Keys())
+            Store().DeleteKey(key);
+        test.plant(Store(), test.key);
+        EXPECT_FALSE(DataSaver::SetAsideThisRun());
+        DataSaver::PlayerData();
+        DataSaver::OfflineLeaderboard();
+        EXPECT_TRUE(DataSaver::SetAsideThisRun()) << test.reason;
+        EXPECT_TRUE(runtime->Log().Contains(std::string("Stored ") + test.key + " does not read back (" + test.reason
+            + "); kept it under \"" + test.key + ".unreadable\" and started afresh"));
+        Restart();
+        EXPECT_TRUE(test.kept(Store())) << test.reason;
+        EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord);
+        EXPECT_EQ(Store().GetString("OfflineLeaderboard"), R"({"scores":[]})");
+        EXPECT_FALSE(DataSaver::SetAsideThisRun()) << "a new run has set nothing aside";
+    }
+}
+
 TEST_F(DataSaverTest, ASecondUnreadableRecordDoesNotOverwriteTheFirstKeptOne)
 {
     Store().SetString("PlayerData.unreadable", "older");

@@ -165,7 +165,8 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   let now = await waitFor('the tutorial level titled in Russian',
     (seen) => seen.scene === 2 && seen.widgets.some((shown) => shown.name === 'LevelTitle' && /Уровень/.test(shown.text)));
   assert.equal(now.prefs.language, 1);
-  assert.equal(now.prefs.reducedMotion, 0, 'a browser that asks for no less motion gets full motion');
+  assert.equal(now.reducedMotion, false, 'a browser that asks for no less motion gets full motion');
+  assert.equal(now.prefs.reducedMotion, undefined, 'nothing is stored until the player chooses');
   // The overlay lifts and the tutorial's hand comes in before a launch counts.
   await page.waitForTimeout(1500);
   await screenshot('3-tutorial');
@@ -251,7 +252,7 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   await page.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
     get() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); },
   }));
-  // Nothing kept makes every visit a first one: it takes the browser's wish for less motion.
+  // A player who never chose follows the browser's wish for less motion.
   await page.emulateMedia({ reducedMotion: 'reduce' });
   const warnings = [];
   page.on('console', (message) => warnings.push(message.text()));
@@ -267,7 +268,7 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   await tap('LanguageSubmit');
   now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);
   assert.equal(now.prefs.language, 0, 'choices still hold for this visit');
-  assert.equal(now.prefs.reducedMotion, 1, 'the browser asks for less motion, and the first visit takes it');
+  assert.equal(now.reducedMotion, true, 'the browser asks for less motion, and the game follows it');
   const said = now.log.filter((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite'));
   assert.equal(said.length, 1, `said once: ${JSON.stringify(now.log)}`);
   assert.ok(warnings.some((text) => text.includes('progress cannot be kept')), 'the console says why');

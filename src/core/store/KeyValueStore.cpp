@@ -1,37 +1,18 @@
 #include "core/store/KeyValueStore.h"
 #include "core/platform/Persistence.h"
+#include "core/store/StoreRows.h"
 
 #include "core/Utf8.h"
 
 #include <sqlite3.h>
 
-#include <cerrno>
-
+#include <algorithm>
 #include <utility>
 
 namespace brimoza {
 namespace {
 
 using StoredValue = std::variant<int, std::string>;
-
-// Long enough to ride out another process's short commit, short enough not to freeze the game.
-constexpr int kBusyTimeoutMs = 200;
-
-// WAL with synchronous=NORMAL makes a commit an append without fsync: a power cut can lose
-// the last few writes but never corrupts the file, and a write stays far below a frame.
-constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
-constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT)";
-// One statement serves both kinds of value: the unused column is bound to NULL.
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
-constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM prefs";
-
-std::string ColumnText(sqlite3_stmt* row, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
-}
 
 // What an unreadable row holds, as bytes: its text or blob column, else its number.
 std::string RowBytes(sqlite3_stmt* row) {
@@ -60,12 +41,6 @@ bool BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
     return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC) == SQLITE_OK;
 }
 
-bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    // SQLITE_STATIC avoids a copy: the text outlives the step, and bindings are cleared after it.
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
-           SQLITE_OK;
-}
-
 }  // namespace
 
 void KeyValueStore::CloseConnection::operator()(sqlite3* connection) const noexcept {
@@ -75,26 +50,6 @@ void KeyValueStore::CloseConnection::operator()(sqlite3* connection) const noexc
 
 void KeyValueStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
-}
-
-KeyValueStore::KeyValueStore(const std::filesystem::path& file, FailureReport report)
-    : file_(file), report_(std::move(report)) {
-    if (Open()) return;
-    const std::string reason = ErrorText();
-    Close();
-    if (OpenReadOnly()) {
-        Close();
-        health_ = Health::NotSaving;
-        Report("Store: cannot open " + file_.string() + " for writing (" + reason +
-               "); read what it holds, keeping changes in memory only");
-        return;
-    }
-    Close();
-    entries_.clear();
-    unreadable_.clear();
-    std::error_code ignored;
-    health_ = std::filesystem::exists(file_, ignored) ? Health::NotRead : Health::NotSaving;
-    Report("Store: cannot open " + file_.string() + " (" + reason + "); keeping changes in memory only");
 }
 
 KeyValueStore KeyValueStore::InMemory() {
@@ -107,6 +62,11 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
 bool KeyValueStore::HasKey(const std::string& key) const {
     return entries_.contains(key);
+}
+
+bool KeyValueStore::HoldsInt(const std::string& key) const {
+    const auto found = entries_.find(key);
+    return found != entries_.end() && std::holds_alternative<int>(found->second);
 }
 
 int KeyValueStore::GetInt(const std::string& key, int fallback) const {
@@ -167,6 +127,29 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     Commit(delete_.get(), BindText(delete_.get(), 1, key));
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : entries_) keys.push_back(key);
+    for (const auto& [key, bytes] : unreadable_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool KeyValueStore::CopyValue(const std::string& from, const std::string& to) {
+    if (const std::optional<std::string> bytes = UnreadableBytes(from)) {
+        SetBytes(to, *bytes);
+        return true;
+    }
+    const auto found = entries_.find(from);
+    if (found == entries_.end()) return false;
+    const Value value = found->second;  // a copy: the write below may be to the same key
+    if (const int* number = std::get_if<int>(&value))
+        SetInt(to, *number);
+    else
+        SetString(to, std::get<std::string>(value));
+    return true;
+}
+
 nlohmann::ordered_json KeyValueStore::ToJson() const {
     auto json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries_) {
@@ -179,82 +162,9 @@ bool KeyValueStore::IsPersistent() const {
     return db_ != nullptr;
 }
 
-bool KeyValueStore::Open() {
-    sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(file_.string().c_str(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(connection);  // even a failed open hands back a connection carrying the error text
-    return opened == SQLITE_OK && sqlite3_db_readonly(connection, "main") == 0 &&
-           sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK && Exec(kJournalMode) &&
-           Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) && Prepare(kDelete, delete_) &&
-           LoadRows();
-}
-
-// For a file the store cannot write: read it as it is. A store in WAL mode needs its shared-memory
-// file to be read the ordinary way; on a read-only disk where that file cannot be made, the file is
-// read as unchanging, which it is while nobody can write there. A file locked by another writer is
-// never read that way.
-bool KeyValueStore::OpenReadOnly() {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file_, ignored)) return false;
-    if (OpenAndLoad(file_.string(), SQLITE_OPEN_READONLY)) return true;
-    const int failure = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_NOMEM;
-    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED || failure == SQLITE_NOTADB || failure == SQLITE_CORRUPT)
-        return false;
-    std::string uri = "file:";
-    for (const char c : std::filesystem::absolute(file_, ignored).string()) {
-        if (c == '%' || c == '?' || c == '#') {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            uri += {'%', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
-        } else {
-            uri += c;
-        }
-    }
-    return OpenAndLoad(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-}
-
-bool KeyValueStore::OpenAndLoad(const std::string& name, int flags) {
-    Close();
-    entries_.clear();  // whatever an attempt before this one loaded part of
-    unreadable_.clear();
-    sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
-    db_.reset(connection);
-    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK && LoadRows();
-}
-
-std::string KeyValueStore::ErrorText() const {
-    // A null connection means sqlite3_open_v2 could not even allocate one.
-    if (!db_) return "out of memory";
-    if (sqlite3_db_readonly(db_.get(), "main") == 1 && sqlite3_errcode(db_.get()) == SQLITE_OK)
-        return "attempt to write a readonly database";
-    std::string reason = ValidUtf8(sqlite3_errmsg(db_.get()));
-    // SQLite calls a full disk a disk I/O error when the write that failed was not its own page.
-    if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_.get()) == ENOSPC)
-        reason += ": the disk is full";
-    return reason;
-}
-
-void KeyValueStore::Close() {
-    upsert_.reset();
-    delete_.reset();
-    db_.reset();
-}
-
-bool KeyValueStore::Exec(const char* sql) {
-    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool KeyValueStore::Prepare(const char* sql, Statement& statement) {
-    sqlite3_stmt* prepared = nullptr;
-    const int result = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-    statement.reset(prepared);
-    return result == SQLITE_OK;
-}
-
 bool KeyValueStore::LoadRows() {
     Statement select;
-    if (!Prepare(kSelectAll, select)) return false;
+    if (!Prepare(kSelectAllRows, select)) return false;
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(select.get())) == SQLITE_ROW) LoadRow(select.get());
     return stepped == SQLITE_DONE;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,16 @@ class KeyValueStore {
 public:
     using FailureReport = std::function<void(const std::string& message)>;
 
-    // Opens or creates the SQLite file; when that fails the store runs on memory only.
-    KeyValueStore(const std::filesystem::path& file, FailureReport report);
+    enum class Access {
+        ReadWrite,  // the game, and changes by hand
+        ReadOnly,   // looking only: nothing in the folder is created, changed or removed
+    };
+
+    // Opens or creates the SQLite file; when that fails the store runs on memory only. A file that
+    // holds tables of another program is refused and left as it is. A file that fails SQLite's quick
+    // check is never written into: with ReadWrite it is set aside byte for byte (DamagedCopy) and the
+    // rows that still read are carried into a fresh file; with ReadOnly what still reads is read.
+    KeyValueStore(const std::filesystem::path& file, FailureReport report, Access access = Access::ReadWrite);
     static KeyValueStore InMemory();  // never touches a disk (tests, tools)
 
     ~KeyValueStore();
@@ -33,6 +42,7 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     bool HasKey(const std::string& key) const;
+    bool HoldsInt(const std::string& key) const;  // false when missing or when the key holds a string
     // fallback when missing or when the key holds a string
     int GetInt(const std::string& key, int fallback = 0) const;
     // fallback when missing or when the key holds an int
@@ -59,6 +69,16 @@ public:
     };
     Health GetHealth() const { return health_; }
 
+    // Where the damaged file this store found on opening was set aside, before it carried on in a
+    // fresh file with the rows that still read.
+    const std::optional<std::filesystem::path>& DamagedCopy() const { return damagedCopy_; }
+
+    // Every key, readable or not, sorted.
+    std::vector<std::string> Keys() const;
+    // Stores under `to` what `from` holds, as it is: an int as an int, a text as a text, unreadable
+    // bytes as bytes. False when `from` holds nothing.
+    bool CopyValue(const std::string& from, const std::string& to);
+
 private:
     using Value = std::variant<int, std::string>;
     struct CloseConnection {
@@ -72,9 +92,20 @@ private:
 
     KeyValueStore() = default;  // memory only, for InMemory()
 
-    bool Open();
-    bool OpenReadOnly();
-    bool OpenAndLoad(const std::string& name, int flags);
+    enum class Opening { Opened, Failed, Refused };  // Refused: not ours, said so, left alone
+    struct Examination {
+        std::optional<std::string> damage;  // what SQLite found wrong with the file
+        bool hasTable = false;              // a file the game never wrote into has none
+    };
+    Opening OpenForWriting(bool mayRebuild, std::string& problem);
+    Opening ReadWithoutWriting(std::string& problem);
+    Opening ReadConnection(const std::string& name, int flags, std::string& problem);
+    bool Connect(const std::string& name, int flags);
+    Opening Examine(Examination& found, std::string& problem);
+    std::optional<std::string> QuickCheck();
+    bool SetAsideAndRebuild(const std::string& damage, std::string& problem);
+    std::optional<std::size_t> CarryRowsInto(const std::filesystem::path& fresh);
+    bool FailedBecauseBusy() const;
     std::string ErrorText() const;
     void Close();
     bool Exec(const char* sql);
@@ -91,6 +122,7 @@ private:
     std::map<std::string, Value> entries_;
     std::map<std::string, std::string> unreadable_;
     Health health_ = Health::Saving;
+    std::optional<std::filesystem::path> damagedCopy_;
     // Declared before the statements so it is destroyed after them.
     Connection db_;
     Statement upsert_;

@@ -1,0 +1,351 @@
+// How the store finds its file: opened for writing when it is ours and sound, set aside and rebuilt
+// when it is damaged, read without writing when it cannot be written, refused when it is not ours.
+#include "core/store/KeyValueStore.h"
+#include "core/store/StoreFiles.h"
+#include "core/store/StoreRows.h"
+
+#include "core/Utf8.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+namespace brimoza {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another process's short commit, short enough not to freeze the game.
+constexpr int kBusyTimeoutMs = 200;
+
+// WAL with synchronous=NORMAL makes a commit an append without fsync: a power cut can lose
+// the last few writes but never corrupts the file, and a write stays far below a frame.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT)";
+constexpr const char* kOurColumns = "key int_value text_value";
+// One statement serves both kinds of value: the unused column is bound to NULL.
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+// Every table and view of the file with its columns; SQLite's own are left out.
+constexpr const char* kListTables =
+    "SELECT name, (SELECT group_concat(name, ' ') FROM (SELECT name FROM pragma_table_info(s.name) ORDER BY cid)) "
+    "FROM sqlite_schema AS s WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+// The quick check reads every page but skips comparing indexes with their tables: at this size it
+// costs far less than a frame. One finding is enough to know the file must not be written into.
+constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
+constexpr const char* kAttachFresh = "ATTACH ?1 AS fresh";
+constexpr const char* kCreateFreshTable =
+    "CREATE TABLE fresh.prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT)";
+constexpr const char* kCarryRow = "INSERT OR REPLACE INTO fresh.prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
+
+// A name SQLite opens as a file that nobody changes: no lock is taken and no journal looked for or made.
+std::string ImmutableUri(const fs::path& file)
+{
+    std::error_code ignored;
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file, ignored).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool IsThere(const fs::path& path)
+{
+    std::error_code unknown;
+    return fs::exists(fs::symlink_status(path, unknown));
+}
+
+struct FreeValue {
+    void operator()(sqlite3_value* value) const noexcept { sqlite3_value_free(value); }
+};
+using OwnedValue = std::unique_ptr<sqlite3_value, FreeValue>;
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access access)
+    : file_(file), report_(std::move(report)) {
+    if (std::optional<std::string> problem = LinkProblem(file_)) {
+        health_ = Health::NotRead;
+        Report("Store: cannot open " + file_.string() + ": " + *problem + "; keeping changes in memory only");
+        return;
+    }
+    std::string reason;
+    Opening opened = Opening::Failed;
+    if (access == Access::ReadWrite) {
+        opened = OpenForWriting(true, reason);
+        if (opened == Opening::Opened) return;
+        const bool busy = FailedBecauseBusy();
+        Close();
+        // A file locked by another writer is never read past its lock: a copy of it could be torn.
+        if (opened == Opening::Failed && !busy) {
+            std::string unread;
+            opened = ReadWithoutWriting(unread);
+            if (opened == Opening::Opened) {
+                health_ = Health::NotSaving;
+                Report("Store: cannot open " + file_.string() + " for writing (" + reason +
+                       "); read what it holds, keeping changes in memory only");
+                return;
+            }
+        }
+    } else {
+        opened = ReadWithoutWriting(reason);
+        if (opened == Opening::Opened) {
+            health_ = Health::NotSaving;
+            return;
+        }
+    }
+    Close();
+    entries_.clear();
+    unreadable_.clear();
+    health_ = IsThere(file_) ? Health::NotRead : Health::NotSaving;
+    if (opened != Opening::Refused)
+        Report("Store: cannot open " + file_.string() + " (" + reason + "); keeping changes in memory only");
+}
+
+KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::string& problem) {
+    if (!Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) ||
+        sqlite3_db_readonly(db_.get(), "main") != 0) {
+        problem = ErrorText();
+        return Opening::Failed;
+    }
+    Examination found;
+    const Opening examined = Examine(found, problem);
+    if (examined != Opening::Opened) return examined;
+    if (found.damage) {
+        if (!mayRebuild) {
+            problem = "still damaged once rebuilt: " + *found.damage;
+            return Opening::Failed;
+        }
+        return SetAsideAndRebuild(*found.damage, problem) ? OpenForWriting(false, problem) : Opening::Failed;
+    }
+    if (Exec(kJournalMode) && Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) &&
+        Prepare(kDelete, delete_) && LoadRows())
+        return Opening::Opened;
+    problem = ErrorText();
+    return Opening::Failed;
+}
+
+// For a file the store cannot or must not write: read it as it is, creating nothing beside it. A file
+// without a journal is read as unchanging, which it is while nobody has it open (a writer keeps its
+// log beside it). A log is read through its shared-memory file when there is one; without one (a
+// read-only disk, a folder copied off a phone) the file and its log are read from a private copy.
+KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem) {
+    std::error_code ignored;
+    if (!fs::is_regular_file(file_, ignored)) {
+        problem = IsThere(file_) ? "it is not a file" : "there is no such file";
+        return Opening::Failed;
+    }
+    const auto readCopy = [this, &problem] {
+        ScratchCopy copy(file_);
+        if (!copy.File()) {
+            problem = copy.Error();
+            return Opening::Failed;
+        }
+        const Opening read = ReadConnection(copy.File()->string(), SQLITE_OPEN_READWRITE, problem);
+        Close();  // before the copy goes
+        return read;
+    };
+    Opening read = Opening::Failed;
+    if (!IsThere(Companion(file_, "-wal")) && !IsThere(Companion(file_, "-journal"))) {
+        read = ReadConnection(ImmutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
+    } else if (!IsThere(Companion(file_, "-shm"))) {
+        read = readCopy();
+    } else {
+        read = ReadConnection(file_.string(), SQLITE_OPEN_READONLY, problem);
+        if (read == Opening::Failed && !FailedBecauseBusy()) read = readCopy();
+    }
+    Close();
+    return read;
+}
+
+KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, int flags, std::string& problem) {
+    if (!Connect(name, flags)) {
+        problem = ErrorText();
+        return Opening::Failed;
+    }
+    // Looking leaves the file as it was: no checkpoint when the last reader goes.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Examination found;
+    const Opening examined = Examine(found, problem);
+    if (examined != Opening::Opened) return examined;
+    if (found.damage) Report("Store: " + file_.string() + " is damaged (" + *found.damage + "); reading what still reads");
+    // Rows of a damaged file are read up to where the damage stops the read.
+    if (found.hasTable && !LoadRows() && !found.damage) {
+        problem = ErrorText();
+        return Opening::Failed;
+    }
+    return Opening::Opened;
+}
+
+bool KeyValueStore::Connect(const std::string& name, int flags) {
+    Close();
+    entries_.clear();  // whatever an attempt before this one loaded part of
+    unreadable_.clear();
+    sqlite3* connection = nullptr;
+    const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
+    db_.reset(connection);  // even a failed open hands back a connection carrying the error text
+    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK;
+}
+
+// A file is ours when it holds no table but the game's own. One SQLite cannot read past its first
+// page is damaged; one that is not a database at all is neither read nor touched.
+KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& problem) {
+    Statement tables;
+    std::vector<std::string> foreign;
+    int stepped = SQLITE_ERROR;
+    if (Prepare(kListTables, tables)) {
+        while ((stepped = sqlite3_step(tables.get())) == SQLITE_ROW) {
+            const std::string name = ValidUtf8(ColumnText(tables.get(), 0));
+            if (name == "prefs" && ColumnText(tables.get(), 1) == kOurColumns)
+                found.hasTable = true;
+            else
+                foreign.push_back('"' + name + '"');
+        }
+    }
+    if (stepped != SQLITE_DONE) {
+        if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_CORRUPT) {
+            found.damage = ErrorText();
+            return Opening::Opened;
+        }
+        problem = ErrorText();
+        return Opening::Failed;
+    }
+    if (!foreign.empty()) {
+        std::string names;
+        for (const std::string& name : foreign) names += (names.empty() ? "" : ", ") + name;
+        Report("Store: " + file_.string() + " is not Brimoza's store (it holds " + names +
+               "); leaving it as it is and keeping changes in memory only");
+        return Opening::Refused;
+    }
+    found.damage = QuickCheck();
+    return Opening::Opened;
+}
+
+std::optional<std::string> KeyValueStore::QuickCheck() {
+    Statement check;
+    if (!Prepare(kQuickCheck, check) || sqlite3_step(check.get()) != SQLITE_ROW) return ErrorText();
+    std::string finding = ValidUtf8(ColumnText(check.get(), 0));
+    if (finding == "ok") return std::nullopt;
+    constexpr std::string_view kHeading = "*** in database main ***\n";
+    if (finding.starts_with(kHeading)) finding.erase(0, kHeading.size());
+    for (char& c : finding)
+        if (c == '\n') c = ' ';
+    return finding;
+}
+
+// The damaged file is copied aside before anything changes, so that nothing it held is lost whatever
+// happens next; only then does a fresh file with the rows that still read take its name.
+bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& problem) {
+    std::error_code error;
+    fs::path real = fs::canonical(file_, error);
+    if (error) real = file_;
+    const std::optional<fs::path> copy = SetAsideDamaged(file_, real, error);
+    if (!copy) {
+        problem = "it is damaged (" + damage + ") and cannot be set aside: " + error.message();
+        return false;
+    }
+    const fs::path fresh = Companion(real, ".rebuilt");
+    fs::remove(fresh, error);  // what a rebuild cut short left
+    fs::remove(Companion(fresh, "-journal"), error);
+    const std::optional<std::size_t> carried = CarryRowsInto(fresh);
+    if (!carried) {
+        problem = "it is damaged (" + damage + ") and no fresh file can be made beside it: " + ErrorText();
+        Close();
+        fs::remove(fresh, error);
+        return false;
+    }
+    Close();
+    // The damaged file's log goes before the fresh file takes its name: SQLite would play it into that.
+    fs::remove(Companion(real, "-shm"), error);
+    if (!error) fs::remove(Companion(real, "-wal"), error);
+    if (!error) fs::rename(fresh, real, error);
+    if (error) {
+        problem = "it is damaged (" + damage + ") and cannot be replaced: " + error.message();
+        return false;
+    }
+    SyncToDisk(real.parent_path());
+    damagedCopy_ = copy;
+    Report("Store: " + file_.string() + " was damaged (" + damage + "); set it aside as " + copy->string() +
+           " and carried the " + std::to_string(*carried) + " entries that still read into a fresh file");
+    return true;
+}
+
+// Every row is read before anything is written, each exactly as it is stored, unreadable ones too: a
+// read that meets the damage ends there with what came before it.
+std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh) {
+    // No checkpoint into the damaged file when this connection closes: it is about to be replaced.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::vector<std::array<OwnedValue, 3>> rows;
+    Statement select;
+    if (Prepare(kSelectAllRows, select)) {
+        while (sqlite3_step(select.get()) == SQLITE_ROW) {
+            std::array<OwnedValue, 3>& row = rows.emplace_back();
+            for (int column = 0; column < 3; ++column)
+                row[column].reset(sqlite3_value_dup(sqlite3_column_value(select.get(), column)));
+        }
+    }
+    select.reset();
+    Statement attach;
+    Statement insert;
+    const std::string freshName = fresh.string();
+    if (!Prepare(kAttachFresh, attach) || !BindText(attach.get(), 1, freshName) || sqlite3_step(attach.get()) != SQLITE_DONE)
+        return std::nullopt;
+    attach.reset();
+    if (!Exec(kCreateFreshTable) || !Exec("BEGIN") || !Prepare(kCarryRow, insert)) return std::nullopt;
+    for (const std::array<OwnedValue, 3>& row : rows) {
+        for (int column = 0; column < 3; ++column)
+            if (!row[column] || sqlite3_bind_value(insert.get(), column + 1, row[column].get()) != SQLITE_OK)
+                return std::nullopt;
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) return std::nullopt;
+        sqlite3_reset(insert.get());
+    }
+    insert.reset();
+    if (!Exec("COMMIT") || !Exec("DETACH fresh")) return std::nullopt;
+    return rows.size();
+}
+
+bool KeyValueStore::FailedBecauseBusy() const {
+    if (!db_) return false;
+    const int failure = sqlite3_errcode(db_.get()) & 0xff;
+    return failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
+}
+
+std::string KeyValueStore::ErrorText() const {
+    // A null connection means sqlite3_open_v2 could not even allocate one.
+    if (!db_) return "out of memory";
+    if (sqlite3_db_readonly(db_.get(), "main") == 1 && sqlite3_errcode(db_.get()) == SQLITE_OK)
+        return "attempt to write a readonly database";
+    std::string reason = ValidUtf8(sqlite3_errmsg(db_.get()));
+    // SQLite calls a full disk a disk I/O error when the write that failed was not its own page.
+    if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_.get()) == ENOSPC)
+        reason += ": the disk is full";
+    return reason;
+}
+
+void KeyValueStore::Close() {
+    upsert_.reset();
+    delete_.reset();
+    db_.reset();
+}
+
+bool KeyValueStore::Exec(const char* sql) {
+    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool KeyValueStore::Prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* prepared = nullptr;
+    const int result = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement.reset(prepared);
+    return result == SQLITE_OK;
+}
+
+}  // namespace brimoza
