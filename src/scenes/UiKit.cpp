@@ -18,10 +18,13 @@ W& Place(Entity& parent, const std::string& name, Box box)
     return widget;
 }
 
+// A caption that is longer in one language, or in one browser's font, gets smaller rather than
+// spilling over its button.
 void AddCaption(Button& button, const std::string& name, EnglishText key, int fontSize)
 {
     Label& caption = MakeText(button.Owner(), name, { 0, 0, button.width - 16, button.height }, key, fontSize);
     caption.bold = true;
+    caption.shrinkToFit = true;
 }
 }
 
