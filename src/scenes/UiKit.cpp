@@ -72,6 +72,7 @@ Button& MakeButton(Entity& parent, const std::string& name, Box box, Colour colo
     Button& button = Place<Button>(parent, name, box);
     button.colour = colour;
     button.sprite = SpriteNamed(sprite);
+    button.GrowHitAreaToFingerSize();
     return button;
 }
 
@@ -96,6 +97,7 @@ Toggle& MakeToggle(Entity& parent, const std::string& name, Box box, const std::
     toggle.colour = palette::Panel;
     toggle.sprite = SpriteNamed("button");
     toggle.group = group;
+    toggle.GrowHitAreaToFingerSize();
     float mark = box.height * 0.5f;
     Image& ring = MakeImage(toggle.Owner(), name + "Ring", { -box.width / 2 + mark, 0, mark, mark }, palette::Muted, "ring");
     ring.catchesPointer = false;
