@@ -367,12 +367,18 @@ TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
     TextCache::Text recoloured = cache.Find(&owner, look);
     look.text = "Уровень 12: пройдите его без единого лишнего отскока";
     TextCache::Text rewritten = cache.Find(&owner, look);
+    std::vector<std::string> lines = cache.LinesOf(&owner)->lines;
+    look.scale = 2;
+    TextCache::Text rescaled = cache.Find(&owner, look);
 
     ASSERT_NE(first.texture, nullptr);
     EXPECT_EQ(again.texture, first.texture);
     EXPECT_NE(recoloured.texture, first.texture);
     EXPECT_NE(rewritten.texture, recoloured.texture);
     EXPECT_GT(rewritten.height, first.height) << "the longer text wraps onto more lines";
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_GT(rescaled.width, rewritten.width * 1.8) << "drawn at twice the size";
+    EXPECT_EQ(cache.LinesOf(&owner)->lines, lines) << "in the same lines";
 }
 
 TEST(RenderText, TheTextsOfAPanelShownAgainAreNotRasterisedAgain)

@@ -87,9 +87,7 @@ TextCache::Entry TextCache::Rasterise(const Look& look, const Entry* before)
         return entry;
     FontAt font = [this](int pointSize, bool bold) { return Font(pointSize, bold); };
     TextBox box = BoxOf(look);
-    bool sameLines = before && before->look.text == look.text && before->look.fontSize == look.fontSize && before->look.bold == look.bold
-        && before->look.width == look.width && before->look.height == look.height && before->look.shrinkToFit == look.shrinkToFit;
-    entry.laid = sameLines ? before->laid : LayOutText(box, font);
+    entry.laid = before && BoxOf(before->look) == box ? before->laid : LayOutText(box, font);
     std::string lines = JoinLines(entry.laid.lines);
     // Spaces alone show nothing, and the font library makes no picture of them.
     if (lines.find_first_not_of('\n') == std::string::npos)

@@ -26,6 +26,7 @@ struct TextBox {
     float width { 0 };   // 0 breaks only at line breaks
     float height { 0 };
     bool shrinkToFit { false };
+    bool operator==(const TextBox&) const = default;
 };
 
 struct TextLines {
