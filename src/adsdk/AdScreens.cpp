@@ -76,6 +76,7 @@ Button& AddButton(Runtime& runtime, Entity& parent, const std::string& name, Vec
     button.height = size.y;
     button.colour = colour;
     button.sprite = RoundedCard();
+    button.GrowHitAreaToFingerSize();
     AddLabel(runtime, entity, name + "Text", caption, {}, style).width = size.x;
     return button;
 }

@@ -183,7 +183,6 @@ void BuildFailedPanel(Entity& canvas, LevelController& controller)
     MakeTitle(panel, "LevelFailedTitle", EnglishText::LevelFailed);
     Button& skip = Control(ui::MakeTextButton(panel, "SkipLevelButton", { 0, 0, 360, 96 }, palette::Calm, EnglishText::SkipByVideo, 30),
         controller, &LevelController::SkipLevel);
-    Fitted(*skip.Owner().GetInChildren<Label>());
     AddRow(panel, skip.Owner(), 96);
     controller.SkipLevelButton = skip.Owner().GetHandle();
     AddLeaveButtons(panel, controller);

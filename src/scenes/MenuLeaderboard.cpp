@@ -56,8 +56,10 @@ Entity& BuildLeaderboard(Entity& canvas, MainMenu& menu)
     board.WorldButton = HandleTo(world);
 
     Entity& ranks = ui::MakeGroup(panel, "Ranks", { 0, 0 });
+    // A heading as wide as its column's numbers gets smaller rather than wider where its word is long.
     for (const Column& column : Columns)
-        ui::MakeText(ranks, "Heading" + std::string(NameOf(column.heading)), { column.x, -150, column.width, 36 }, column.heading, 20, palette::Muted);
+        ui::MakeText(ranks, "Heading" + std::string(NameOf(column.heading)), { column.x, -150, column.width, 36 }, column.heading, 20, palette::Muted)
+            .shrinkToFit = true;
     board.Ranks = ranks.GetHandle();
     board.Grid = ui::MakeGroup(ranks, "RankGrid", { 0, -95 }).GetHandle();
     board.RowSpacing = 54;

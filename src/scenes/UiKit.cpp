@@ -18,10 +18,13 @@ W& Place(Entity& parent, const std::string& name, Box box)
     return widget;
 }
 
+// A caption that is longer in one language, or in one browser's font, gets smaller rather than
+// spilling over its button.
 void AddCaption(Button& button, const std::string& name, EnglishText key, int fontSize)
 {
     Label& caption = MakeText(button.Owner(), name, { 0, 0, button.width - 16, button.height }, key, fontSize);
     caption.bold = true;
+    caption.shrinkToFit = true;
 }
 }
 
@@ -69,6 +72,7 @@ Button& MakeButton(Entity& parent, const std::string& name, Box box, Colour colo
     Button& button = Place<Button>(parent, name, box);
     button.colour = colour;
     button.sprite = SpriteNamed(sprite);
+    button.GrowHitAreaToFingerSize();
     return button;
 }
 
@@ -93,6 +97,7 @@ Toggle& MakeToggle(Entity& parent, const std::string& name, Box box, const std::
     toggle.colour = palette::Panel;
     toggle.sprite = SpriteNamed("button");
     toggle.group = group;
+    toggle.GrowHitAreaToFingerSize();
     float mark = box.height * 0.5f;
     Image& ring = MakeImage(toggle.Owner(), name + "Ring", { -box.width / 2 + mark, 0, mark, mark }, palette::Muted, "ring");
     ring.catchesPointer = false;

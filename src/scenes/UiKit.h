@@ -24,7 +24,7 @@ Label& MakeLabel(Entity& parent, const std::string& name, Box box, const std::st
 Label& MakeText(Entity& parent, const std::string& name, Box box, EnglishText key, int fontSize,
     Colour colour = Colour::FromBytes(245, 246, 255));
 Button& MakeButton(Entity& parent, const std::string& name, Box box, Colour colour, const std::string& sprite = "button");
-// A button with a caption of a text key.
+// A button with a caption of a text key, made smaller where it would not fit.
 Button& MakeTextButton(Entity& parent, const std::string& name, Box box, Colour colour, EnglishText key, int fontSize);
 Button& MakeIconButton(Entity& parent, const std::string& name, Box box, Colour colour, const std::string& icon);
 Toggle& MakeToggle(Entity& parent, const std::string& name, Box box, const std::string& caption, const std::string& group);

@@ -50,6 +50,21 @@ TEST_F(EventSystemTest, PressAndReleaseOnTheSameButtonTaps)
     EXPECT_EQ(taps, 1) << "pressed off the button";
 }
 
+// A small button's hit area grows to a fingertip's size around the same art, and no further.
+TEST_F(EventSystemTest, ASmallButtonIsTappedWithinItsFingertipMargin)
+{
+    Button& button = MakeButton("close", { 200, 200 });
+    button.width = 40;
+    button.height = 100;
+    button.GrowHitAreaToFingerSize();
+    EXPECT_FLOAT_EQ(button.HitRect().width, SmallestTapTarget);
+    EXPECT_FLOAT_EQ(button.HitRect().height, 100) << "tall enough already";
+    Touch({ 200 + SmallestTapTarget / 2 - 1, 245 }, { 200 - SmallestTapTarget / 2 + 1, 155 });
+    EXPECT_EQ(taps, 1);
+    Touch({ 200 + SmallestTapTarget / 2 + 1, 200 }, { 200 + SmallestTapTarget / 2 + 1, 200 });
+    EXPECT_EQ(taps, 1) << "beyond the margin";
+}
+
 TEST_F(EventSystemTest, ANonInteractableOrHiddenButtonDoesNotTap)
 {
     Button& button = MakeButton("go", { 200, 200 });

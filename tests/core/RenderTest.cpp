@@ -1,5 +1,6 @@
 #include "core/Runtime.h"
 #include "core/render/Display.h"
+#include "core/render/Letterbox.h"
 #include "core/render/Renderer.h"
 #include "core/render/Screenshot.h"
 #include "core/render/SpriteLibrary.h"
@@ -122,6 +123,44 @@ TEST(RenderText, AHugeTextIsDrawnAsTheStartThatFitsItsBox)
     EXPECT_GT(InkIn(picture, label.ScreenRect()).count, 500);
     EXPECT_EQ(InkIn(picture, { 0, 0, 540, 370 }).count, 0) << "nothing drawn above the box";
 }
+
+struct LongWordCase {
+    const char* name;
+    bool shrinkToFit;
+    int width, height;
+};
+
+// A word wider than its label stands whole on one line, on a small phone as on a large one; a label
+// that shrinks to fit sets it smaller until it fits across.
+class RenderLongWord : public ::testing::TestWithParam<LongWordCase> { };
+
+TEST_P(RenderLongWord, IsNeverSplit)
+{
+    const LongWordCase& test = GetParam();
+    Runtime runtime(InMemoryConfig());
+    Label& label = Place<Label>(MakeCanvas(runtime), { 270, 480 }, { 200, 160 }, colours::White);
+    label.text = "Конфиденциальность";
+    label.fontSize = 30;
+    label.bold = true;
+    label.shrinkToFit = test.shrinkToFit;
+    Picture picture = Draw(runtime, test.width, test.height);
+    float scale = Letterbox::Fit(test.width, test.height).scale;
+
+    Ink ink = InkIn(picture, { 0, 0, float(test.width), float(test.height) });
+    const float lineHeight = 35 * scale;   // DejaVu Sans at 30 points
+    EXPECT_LT(ink.bottom - ink.top, lineHeight) << "one line";
+    if (test.shrinkToFit) {
+        EXPECT_GE(ink.left, 170 * scale - 1);
+        EXPECT_LE(ink.right, 370 * scale + 1);
+    } else {
+        EXPECT_GT(ink.right - ink.left, 250 * scale) << "at its own size, wider than its box";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RenderLongWord,
+    ::testing::Values(LongWordCase { "SmallPhone", false, 360, 640 }, LongWordCase { "SmallPhoneShrinking", true, 360, 640 },
+        LongWordCase { "PhoneBrowser", false, 1080, 1920 }, LongWordCase { "PhoneBrowserShrinking", true, 1080, 1920 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderScreenshot, UnwritableFileIsAnError)
 {
@@ -320,7 +359,7 @@ TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
     RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
     TextCache cache(software.get(), runtime.AssetPath("fonts/DejaVuSans.ttf"), runtime.Log());
     int owner = 0;
-    TextCache::Look look { .text = "Уровень 1", .pointSize = 32, .wrapWidth = 400 };
+    TextCache::Look look { .text = "Уровень 1", .fontSize = 32, .width = 400, .height = 300 };
 
     TextCache::Text first = cache.Find(&owner, look);
     TextCache::Text again = cache.Find(&owner, look);
@@ -328,12 +367,18 @@ TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
     TextCache::Text recoloured = cache.Find(&owner, look);
     look.text = "Уровень 12: пройдите его без единого лишнего отскока";
     TextCache::Text rewritten = cache.Find(&owner, look);
+    std::vector<std::string> lines = cache.LinesOf(&owner)->lines;
+    look.scale = 2;
+    TextCache::Text rescaled = cache.Find(&owner, look);
 
     ASSERT_NE(first.texture, nullptr);
     EXPECT_EQ(again.texture, first.texture);
     EXPECT_NE(recoloured.texture, first.texture);
     EXPECT_NE(rewritten.texture, recoloured.texture);
     EXPECT_GT(rewritten.height, first.height) << "the longer text wraps onto more lines";
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_GT(rescaled.width, rewritten.width * 1.8) << "drawn at twice the size";
+    EXPECT_EQ(cache.LinesOf(&owner)->lines, lines) << "in the same lines";
 }
 
 TEST(RenderText, TheTextsOfAPanelShownAgainAreNotRasterisedAgain)

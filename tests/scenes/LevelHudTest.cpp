@@ -9,6 +9,7 @@
 #include "progress/DataSaver.h"
 #include "support/LevelWorld.h"
 #include "support/Picture.h"
+#include "support/TextFit.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -105,20 +106,8 @@ TEST(LevelHudTest, PanelsLayOutOnlyTheButtonsTheyShow)
     }
 }
 
-// What the renderer asks of the text of `label`, at the reference size.
-TextCache::Text Rasterised(TextCache& cache, const Label& label)
-{
-    TextCache::Look look { .text = label.text,
-        .pointSize = label.fontSize,
-        .wrapWidth = static_cast<int>(label.width),
-        .fitHeight = label.shrinkToFit ? static_cast<int>(label.height) : 0,
-        .align = label.align,
-        .bold = label.bold };
-    return cache.Find(&label, look);
-}
-
 // Every text of the level's top bar and panels fits its box, in both languages, with the longest
-// numbers the level puts after them.
+// numbers the level puts after them, on every phone.
 TEST(LevelHudTest, EveryTextFitsItsBoxInBothLanguages)
 {
     for (Language language : { Language::English, Language::Russian }) {
@@ -134,26 +123,25 @@ TEST(LevelHudTest, EveryTextFitsItsBoxInBothLanguages)
         SetKeyedText(level.levelNumberLanguageTexts[1], EnglishText::LevelsCompleted, " 63");
         game.Named("LevelTitle").Get<Label>()->text = LanguageManager::Instance()->GetText(EnglishText::Level) + " 64";
 
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-        RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
-        TextCache cache(software.get(), game.runtime->AssetPath("fonts/DejaVuSans.ttf"), game.runtime->Log());
-        int checked = 0;
-        std::function<void(const Entity&)> check = [&](const Entity& entity) {
-            // A label on a panel that has not shown yet takes its text when it first shows.
-            if (LanguageText* binder = entity.Get<LanguageText>(); binder && !binder->SetWithScript)
-                binder->SetText();
-            if (const Label* label = entity.Get<Label>(); label && !label->text.empty()) {
-                TextCache::Text text = Rasterised(cache, *label);
-                EXPECT_LE(text.width, label->width) << entity.name << ": " << label->text;
-                EXPECT_LE(text.height, label->height) << entity.name << ": " << label->text;
-                ++checked;
-            }
-            for (const Entity* child : entity.Children())
-                if (child->tag != "GameObjectText")
-                    check(*child);
-        };
-        check(game.Named("LevelCanvas"));
-        EXPECT_EQ(checked, 10) << "the two bar texts, the restart suggestion, the four panel titles, the skip caption and the two run lines";
+        for (testing::OutputSize output : testing::PhoneOutputs) {
+            testing::TextFit fit(game.runtime->AssetPath("fonts/DejaVuSans.ttf"), game.runtime->Log(), output);
+            int checked = 0;
+            std::function<void(const Entity&)> check = [&](const Entity& entity) {
+                // A label on a panel that has not shown yet takes its text when it first shows.
+                if (LanguageText* binder = entity.Get<LanguageText>(); binder && !binder->SetWithScript)
+                    binder->SetText();
+                if (const Label* label = entity.Get<Label>(); label && !label->text.empty()) {
+                    std::optional<std::string> problem = fit.Problem(*label, label->text);
+                    EXPECT_FALSE(problem) << entity.name << " \"" << label->text << "\" at " << testing::NameOf(output) << ": " << *problem;
+                    ++checked;
+                }
+                for (const Entity* child : entity.Children())
+                    if (child->tag != "GameObjectText")
+                        check(*child);
+            };
+            check(game.Named("LevelCanvas"));
+            EXPECT_EQ(checked, 10) << "the two bar texts, the restart suggestion, the four panel titles, the skip caption and the two run lines";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Every label of the menu's panels and of the kept-alive layer over every scene (messages, hints,
-// question, loading), filled with the longest texts it is given, fits its box in both languages: no
-// clipped line, no word wider than its label.
+// question, loading), filled with the longest texts it is given, fits its box in both languages on
+// every phone: no clipped line, no word split or wider than its label, and the same lines on every
+// screen size.
 #include "core/ui/Label.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
@@ -46,23 +47,33 @@ std::map<std::string, std::vector<std::string>> CodeFilledTexts()
     };
 }
 
-std::vector<std::string> Overflows(Runtime& runtime, testing::TextFit& fit)
+// The problems of every label on every phone output, and of a label set in other lines on one
+// output than on another.
+std::vector<std::string> Overflows(Runtime& runtime)
 {
     auto filled = CodeFilledTexts();
     std::vector<std::string> problems;
-    for (const auto& entity : runtime.Entities()) {
-        Label* label = entity->Get<Label>();
-        if (!label || entity->IsDestroyed())
-            continue;
-        if (LanguageText* binder = entity->Get<LanguageText>())
-            binder->SetText();
-        auto code = filled.find(entity->name);
-        std::vector<std::string> texts = code != filled.end() ? code->second : std::vector<std::string> { label->text };
-        for (const std::string& text : texts) {
-            if (text.empty())
+    std::map<std::string, std::vector<std::string>> linesOnTheFirstOutput;
+    for (testing::OutputSize output : testing::PhoneOutputs) {
+        testing::TextFit fit(runtime.AssetPath("fonts/DejaVuSans.ttf"), runtime.Log(), output);
+        for (const auto& entity : runtime.Entities()) {
+            Label* label = entity->Get<Label>();
+            if (!label || entity->IsDestroyed())
                 continue;
-            if (auto problem = fit.Problem(text, label->fontSize, label->bold, label->width, label->height))
-                problems.push_back(entity->name + " \"" + text + "\": " + *problem);
+            if (LanguageText* binder = entity->Get<LanguageText>())
+                binder->SetText();
+            auto code = filled.find(entity->name);
+            std::vector<std::string> texts = code != filled.end() ? code->second : std::vector<std::string> { label->text };
+            for (const std::string& text : texts) {
+                if (text.empty())
+                    continue;
+                std::string where = entity->name + " \"" + text + "\" at " + testing::NameOf(output);
+                if (auto problem = fit.Problem(*label, text))
+                    problems.push_back(where + ": " + *problem);
+                auto [first, isFirst] = linesOnTheFirstOutput.try_emplace(entity->name + text, fit.Lines());
+                if (!isFirst && first->second != fit.Lines())
+                    problems.push_back(where + ": set as \"" + JoinLines(fit.Lines()) + "\", elsewhere as \"" + JoinLines(first->second) + "\"");
+            }
         }
     }
     return problems;
@@ -70,7 +81,7 @@ std::vector<std::string> Overflows(Runtime& runtime, testing::TextFit& fit)
 
 class TextFitTest : public ::testing::TestWithParam<Language> { };
 
-TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBox)
+TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBoxOnEveryPhone)
 {
     GameWorld game;
     std::vector<OfflineScore> scores(10, OfflineScore("Guest", 64, 7199.999f));
@@ -81,10 +92,8 @@ TEST_P(TextFitTest, EveryLabelOfTheMenuFitsItsBox)
     }
     Runtime& runtime = game.Boot();
     LeaderboardPanel::Instance()->Open();
-    testing::TextFit fit(runtime.AssetPath("fonts/DejaVuSans.ttf"));
-    std::vector<std::string> menu = Overflows(runtime, fit);
+    std::vector<std::string> menu = Overflows(runtime);
     EXPECT_TRUE(menu.empty()) << ::testing::PrintToString(menu);
-
 }
 
 // A timed hint's cue says each of its words on one line of its label, at the label's own size.
@@ -98,12 +107,14 @@ TEST_P(TextFitTest, EachWordOfATimedHintsCueFitsItsLabel)
         seed.Store().SetInt(LanguageManager::LANGUAGE, static_cast<int>(GetParam()));
     }
     game.Play(1);
-    Label& cue = *game.Named("HintCueText").Get<Label>();
-    testing::TextFit fit(game.runtime->AssetPath("fonts/DejaVuSans.ttf"));
-    const float oneLine = cue.fontSize * 1.5f;
-    for (EnglishText key : { EnglishText::HintWait, EnglishText::HintNow, EnglishText::HintTooLate }) {
-        std::optional<std::string> problem = fit.Problem(Text(key), cue.fontSize, cue.bold, cue.width, oneLine);
-        EXPECT_FALSE(problem) << Text(key) << ": " << *problem;
+    const Label& cue = *game.Named("HintCueText").Get<Label>();
+    for (testing::OutputSize output : testing::PhoneOutputs) {
+        testing::TextFit fit(game.runtime->AssetPath("fonts/DejaVuSans.ttf"), game.runtime->Log(), output);
+        for (EnglishText key : { EnglishText::HintWait, EnglishText::HintNow, EnglishText::HintTooLate }) {
+            std::optional<std::string> problem = fit.Problem(cue, Text(key));
+            EXPECT_FALSE(problem) << Text(key) << " at " << testing::NameOf(output) << ": " << *problem;
+            EXPECT_EQ(fit.Lines().size(), 1u) << Text(key) << " at " << testing::NameOf(output);
+        }
     }
 }
 

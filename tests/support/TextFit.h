@@ -1,73 +1,95 @@
 #pragma once
-// Measures a label's text as the renderer lays it out: in the game's font at the label's size, bold
-// or not, wrapped at the label's width. A text fits when its lines fit the label's height and no
-// word is wider than the label (a longer word would be broken or cut).
-#include <SDL_ttf.h>
+// Sets a label's text as the renderer does on an output of a given size, through the renderer's own
+// text cache, and tells whether it fits: every word whole on a line, no line wider than the label
+// and the lines no taller than it, in the output's pixels.
+#include "core/DebugLog.h"
+#include "core/render/Letterbox.h"
+#include "core/render/SdlHandles.h"
+#include "core/render/TextCache.h"
+#include "core/ui/Label.h"
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace brimoza::testing {
 
+struct OutputSize {
+    int width;
+    int height;
+};
+
+// Phones 360, 390 and 412 CSS px across and a tablet, each at pixel ratio 1 and at the ratio such a
+// device draws its browser at (3, 3, 2.625 and 2): the canvas comes out at two thirds of its size up
+// to more than twice it.
+inline constexpr OutputSize PhoneOutputs[] = { { 360, 640 }, { 390, 844 }, { 412, 915 }, { 768, 1024 }, { 1080, 1920 }, { 1170, 2532 },
+    { 1082, 2402 }, { 1536, 2048 } };
+
+inline std::string NameOf(OutputSize output) { return std::to_string(output.width) + "x" + std::to_string(output.height); }
+
+inline std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 class TextFit {
 public:
-    explicit TextFit(std::filesystem::path font)
-        : m_font(std::move(font))
+    TextFit(const std::filesystem::path& font, DebugLog& log, OutputSize output)
+        : m_scale(Letterbox::Fit(output.width, output.height).scale)
+        , m_surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888))
+        , m_software(m_surface ? SDL_CreateSoftwareRenderer(m_surface.get()) : nullptr)
     {
-        if (TTF_Init() != 0)
-            throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+        if (!m_software)
+            throw std::runtime_error(std::string("cannot start the software renderer: ") + SDL_GetError());
+        m_cache.emplace(m_software.get(), font, log);
     }
-    ~TextFit()
-    {
-        m_fonts.clear();
-        TTF_Quit();
-    }
+    ~TextFit() { m_cache.reset(); }
     TextFit(const TextFit&) = delete;
     TextFit& operator=(const TextFit&) = delete;
 
-    // Why `text` does not fit a box of `width` x `height` at `pointSize`; nothing when it fits.
-    std::optional<std::string> Problem(const std::string& text, int pointSize, bool bold, float width, float height)
+    // Why `label`, showing `text`, does not fit; nothing when it fits.
+    std::optional<std::string> Problem(const Label& label, const std::string& text)
     {
-        TTF_Font* font = Font(pointSize, bold);
-        std::istringstream words(text);
-        for (std::string word; words >> word;) {
-            int w = 0, h = 0;
-            TTF_SizeUTF8(font, word.c_str(), &w, &h);
-            if (w > width)
-                return "the word \"" + word + "\" is " + std::to_string(w) + " px wide in a box " + std::to_string(int(width)) + " px wide";
-        }
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color { 255, 255, 255, 255 }, static_cast<Uint32>(width)), SDL_FreeSurface);
-        if (!surface)
-            return std::string("cannot lay out the text: ") + TTF_GetError();
-        if (surface->h > height)
-            return "its lines are " + std::to_string(surface->h) + " px high in a box " + std::to_string(int(height)) + " px high";
+        TextCache::Look look { .text = text,
+            .fontSize = label.fontSize,
+            .width = label.width,
+            .height = label.height,
+            .shrinkToFit = label.shrinkToFit,
+            .scale = m_scale,
+            .align = label.align,
+            .bold = label.bold };
+        TextCache::Text drawn = m_cache->Find(&label, look);
+        const TextLines* laid = m_cache->LinesOf(&label);
+        if (!drawn.texture || !laid)
+            return std::string("it is not drawn");
+        m_lines = laid->lines;
+        std::vector<std::string> onLines;
+        for (const std::string& line : laid->lines)
+            for (const std::string& word : Words(line))
+                onLines.push_back(word);
+        if (onLines != Words(text))
+            return "it is set as \"" + JoinLines(laid->lines) + "\", a word split or lost";
+        if (drawn.width > label.width * m_scale)
+            return "its widest line is " + std::to_string(drawn.width) + " px in a box " + std::to_string(label.width * m_scale) + " px wide";
+        if (drawn.height > label.height * m_scale)
+            return "its lines are " + std::to_string(drawn.height) + " px high in a box " + std::to_string(label.height * m_scale) + " px high";
         return std::nullopt;
     }
+    // The lines of the text last asked about.
+    const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
-    TTF_Font* Font(int pointSize, bool bold)
-    {
-        auto& font = m_fonts[{ pointSize, bold }];
-        if (!font) {
-            font.reset(TTF_OpenFont(m_font.c_str(), pointSize));
-            if (!font)
-                throw std::runtime_error("cannot open the font " + m_font.string());
-            if (bold)
-                TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-        }
-        return font.get();
-    }
-
-    struct CloseFont {
-        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    };
-    std::filesystem::path m_font;
-    std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, CloseFont>> m_fonts;
+    float m_scale;
+    SurfacePtr m_surface;
+    RendererPtr m_software;
+    std::optional<TextCache> m_cache;
+    std::vector<std::string> m_lines;
 };
 
 }

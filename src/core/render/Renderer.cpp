@@ -574,9 +574,11 @@ Renderer::LabelPlace Renderer::PlaceLabel(const Item& item, const Letterbox& let
     // Rasterised at the canvas scale only: a label growing with a pop animation stretches its texture
     // rather than rasterising every frame.
     TextCache::Look look { .text = item.text,
-        .pointSize = std::max(1, static_cast<int>(std::lround(item.fontSize * letterbox.scale))),
-        .wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * letterbox.scale))),
-        .fitHeight = item.shrinkToFit ? std::max(1, static_cast<int>(std::lround(item.size.y * letterbox.scale))) : 0,
+        .fontSize = item.fontSize,
+        .width = std::max(0.0f, item.size.x),
+        .height = std::max(0.0f, item.size.y),
+        .shrinkToFit = item.shrinkToFit,
+        .scale = letterbox.scale,
         .align = item.align,
         .bold = item.bold,
         .red = colour.r,

@@ -1,6 +1,5 @@
 #include "core/render/TextCache.h"
 #include "core/DebugLog.h"
-#include <algorithm>
 #include <iostream>
 
 namespace brimoza {
@@ -64,32 +63,36 @@ TTF_Font* TextCache::Font(int pointSize, bool bold)
     return font.get();
 }
 
-SurfacePtr TextCache::Render(const Look& look, int pointSize)
+TextBox TextCache::BoxOf(const Look& look)
+{
+    return { look.text, look.fontSize, look.bold, look.width, look.height, look.shrinkToFit };
+}
+
+SurfacePtr TextCache::Render(const Look& look, const std::string& lines, int pointSize)
 {
     TTF_Font* font = Font(pointSize, look.bold);
     if (!font)
         return nullptr;
     TTF_SetFontWrappedAlign(font, WrappedAlign(look.align));
     SDL_Color colour { look.red, look.green, look.blue, 255 };
-    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, look.text.c_str(), colour, static_cast<Uint32>(look.wrapWidth)));
+    // A wrap width of 0 breaks only where the layout put line breaks.
+    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), colour, 0));
 }
 
-TextCache::Entry TextCache::Rasterise(const Look& look)
+TextCache::Entry TextCache::Rasterise(const Look& look, const Entry* before)
 {
     Entry entry { .look = look };
     ++m_rasterised;
     if (look.text.empty())
         return entry;
-    SurfacePtr surface = Render(look, look.pointSize);
-    // A few steps down in size are enough for any caption; each is paid once, when the text changes.
-    constexpr int SmallestSize = 6;
-    for (int size = look.pointSize; surface && look.fitHeight > 0 && size > SmallestSize;) {
-        bool fits = surface->h <= look.fitHeight && (look.wrapWidth == 0 || surface->w <= look.wrapWidth);
-        if (fits)
-            break;
-        size = std::max(SmallestSize, size * 9 / 10);
-        surface = Render(look, size);
-    }
+    FontAt font = [this](int pointSize, bool bold) { return Font(pointSize, bold); };
+    TextBox box = BoxOf(look);
+    entry.laid = before && BoxOf(before->look) == box ? before->laid : LayOutText(box, font);
+    std::string lines = JoinLines(entry.laid.lines);
+    // Spaces alone show nothing, and the font library makes no picture of them.
+    if (lines.find_first_not_of('\n') == std::string::npos)
+        return entry;
+    SurfacePtr surface = Render(look, lines, OutputPointSize(box, entry.laid, look.scale, font));
     if (m_fontBroken && !surface)
         return entry;
     if (surface)
@@ -108,10 +111,18 @@ TextCache::Text TextCache::Find(const void* owner, const Look& look)
     auto found = m_entries.find(owner);
     // Keyed by address, so a new label made where a freed one was gets its own texture unless it
     // looks exactly the same, in which case the old texture is right.
-    if (found == m_entries.end() || !(found->second.look == look))
-        found = m_entries.insert_or_assign(owner, Rasterise(look)).first;
+    if (found == m_entries.end())
+        found = m_entries.emplace(owner, Rasterise(look, nullptr)).first;
+    else if (!(found->second.look == look))
+        found->second = Rasterise(look, &found->second);
     found->second.used = true;
     return found->second.text;
+}
+
+const TextLines* TextCache::LinesOf(const void* owner) const
+{
+    auto found = m_entries.find(owner);
+    return found == m_entries.end() ? nullptr : &found->second.laid;
 }
 
 void TextCache::ForgetUnused()

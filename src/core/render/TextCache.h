@@ -1,9 +1,11 @@
 #pragma once
 // Label text, rasterised once into a texture per label and drawn from it every frame. A label's
-// texture is made again only when its text, size, style, colour or wrap width changes; fades are
-// applied when drawing. An idle screen rasterises no text at all, and the texts of a hidden panel
-// are kept for when it shows again, up to a few hundred unused ones.
+// texture is made again only when its text, size, style, colour, box or the output's scale changes,
+// and its lines are broken again only when its text, size, style or box changes (TextLayout.h);
+// fades are applied when drawing. An idle screen rasterises no text at all, and the texts of a
+// hidden panel are kept for when it shows again, up to a few hundred unused ones.
 #include "core/render/SdlHandles.h"
+#include "core/render/TextLayout.h"
 #include "core/ui/Label.h"
 #include <filesystem>
 #include <map>
@@ -18,11 +20,11 @@ class TextCache {
 public:
     struct Look {
         std::string text;
-        int pointSize { 0 };   // output pixels
-        int wrapWidth { 0 };   // output pixels; 0 breaks lines only at line breaks
-        // Output pixels; when set, the text is made smaller until it is no taller than this and no
-        // wider than the wrap width.
-        int fitHeight { 0 };
+        int fontSize { 0 };   // canvas units, as the label's box
+        float width { 0 };    // 0 breaks lines only at line breaks
+        float height { 0 };
+        bool shrinkToFit { false };
+        float scale { 1 };    // output pixels a canvas unit
         Label::Align align { Label::Align::Centre };
         bool bold { false };
         // The colour is rasterised in: tinting a texture while drawing is several times slower in the
@@ -43,6 +45,8 @@ public:
 
     // The text of `owner` (a label) as it looks now; no texture when the font cannot be had.
     Text Find(const void* owner, const Look& look);
+    // The lines the text of `owner` was last set in, in canvas units; none before its first Find.
+    const TextLines* LinesOf(const void* owner) const;
     // Ends a frame: when more textures are kept than the cap, frees those of owners that were not
     // looked up since the last call.
     void ForgetUnused();
@@ -54,15 +58,19 @@ public:
 private:
     struct Entry {
         Look look {};
+        TextLines laid {};
         TexturePtr texture {};
         Text text {};
         bool used { true };
     };
 
     TTF_Font* Font(int pointSize, bool bold);
-    SurfacePtr Render(const Look& look, int pointSize);
+    static TextBox BoxOf(const Look& look);
+    SurfacePtr Render(const Look& look, const std::string& lines, int pointSize);
     void Report(const std::string& message);
-    Entry Rasterise(const Look& look);
+    // `before` is what the owner showed until now, if anything: its lines serve again when only the
+    // colour or the output's scale changed.
+    Entry Rasterise(const Look& look, const Entry* before);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;

@@ -38,7 +38,7 @@ Widget* EventSystem::WidgetAt(Vec2 point) const
     ForEachInDrawOrder(m_runtime, [&](Entity& entity) {
         for (auto& component : entity.Components())
             if (auto* widget = dynamic_cast<Widget*>(component.get()))
-                if (widget->catchesPointer && widget->EffectiveAlpha() > InvisibleAlpha && widget->ScreenRect().Contains(point))
+                if (widget->catchesPointer && widget->EffectiveAlpha() > InvisibleAlpha && widget->HitRect().Contains(point))
                     topmost = widget;
     });
     return topmost;

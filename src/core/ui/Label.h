@@ -14,8 +14,9 @@ public:
     int fontSize { 32 };
     Align align { Align::Centre };
     bool bold { false };
-    // Drawn at the largest size up to `fontSize` at which the text fits its box, lines and all: a
-    // caption that is longer in one language gets smaller there rather than spilling or wrapping.
+    // Lines break between words only. With `shrinkToFit` the text is drawn at the largest size up
+    // to `fontSize` at which its longest word fits the width and its lines the height: a caption
+    // that is longer in one language gets smaller there rather than spilling or wrapping.
     bool shrinkToFit { false };
 };
 

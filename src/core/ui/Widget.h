@@ -21,6 +21,10 @@ struct Rect {
 inline constexpr float ReferenceWidth = 540;
 inline constexpr float ReferenceHeight = 960;
 
+// The smallest area a fingertip hits reliably, 44 CSS px, on the narrowest phone the canvas is laid
+// out for: 360 CSS px across, two thirds of a px a unit.
+inline constexpr float SmallestTapTarget = 66;
+
 class Widget : public Component {
 public:
     float width { 100 };
@@ -28,8 +32,15 @@ public:
     Colour colour { colours::White };
     // Whether the widget catches the pointer; a catching widget keeps the press from reaching the level.
     bool catchesPointer { true };
+    // How far beyond its drawn rectangle the widget still catches the pointer, on the left and right
+    // and at the top and bottom: a small button is as easy to hit as a large one, with the same art.
+    Vec2 hitMargin {};
 
     Rect ScreenRect() const;
+    // Where the widget catches the pointer: its screen rectangle grown by its margin.
+    Rect HitRect() const;
+    // Grows the margin so that the hit area is at least SmallestTapTarget each way.
+    void GrowHitAreaToFingerSize();
     // The widget's own alpha times the fade of every animator above it.
     float EffectiveAlpha() const;
 };

@@ -2,6 +2,7 @@
 #include "core/Entity.h"
 #include "core/ui/Button.h"
 #include "core/ui/Toggle.h"
+#include <algorithm>
 
 namespace brimoza {
 
@@ -12,6 +13,19 @@ Rect Widget::ScreenRect() const
     float w = width * scale.x;
     float h = height * scale.y;
     return { centre.x - w / 2, centre.y - h / 2, w, h };
+}
+
+Rect Widget::HitRect() const
+{
+    Rect rect = ScreenRect();
+    Vec2 scale = Owner().WorldScale();
+    float x = hitMargin.x * scale.x, y = hitMargin.y * scale.y;
+    return { rect.left - x, rect.top - y, rect.width + 2 * x, rect.height + 2 * y };
+}
+
+void Widget::GrowHitAreaToFingerSize()
+{
+    hitMargin = { std::max(hitMargin.x, (SmallestTapTarget - width) / 2), std::max(hitMargin.y, (SmallestTapTarget - height) / 2) };
 }
 
 float Widget::EffectiveAlpha() const
