@@ -1,4 +1,5 @@
 #include "adsdk/AdInstallState.h"
+#include "core/platform/TextFile.h"
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,12 @@ void AdInstallState::Read()
     std::error_code ignored;
     if (!m_file || !std::filesystem::exists(*m_file, ignored))
         return;
-    std::ifstream in(*m_file);
-    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    TextFileRead read = ReadTextFile(*m_file);
+    if (!read.text) {
+        m_report("Cannot read " + m_file->string() + ": it " + read.error + "; the privacy dialog will show again");
+        return;
+    }
+    nlohmann::json state = nlohmann::json::parse(*read.text, nullptr, false);
     auto shown = state.is_object() ? state.find(ShownField) : state.end();
     if (state.is_discarded() || !state.is_object() || shown == state.end() || !shown->is_boolean()) {
         m_report(m_file->string() + ": field \"" + ShownField + "\" is missing or not true/false; the privacy dialog will show again");

@@ -412,14 +412,14 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
     }
 }
 
-TEST_F(AdMediationTest, AConfigThatNeverEndsIsReadOnlyUpToALimitAndTheDefaultsKept)
+TEST_F(AdMediationTest, AConfigThatNeverEndsIsNotReadAndTheDefaultsKept)
 {
     fs::remove(Folder() / "ads.json");
     fs::create_symlink("/dev/zero", Folder() / "ads.json");
     AdMediation& sdk = Start();
     std::vector<std::string> lines = SdkLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("is larger than 1024 KB; using the defaults for every field"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("it is a device, not a file; using the defaults for every field"), std::string::npos) << lines[0];
     EXPECT_EQ(sdk.UserAge(), 18);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a whole file the game was pointed at: a script, a level, an advert setting. Such a path
-// may name anything (a folder, a device that never ends), so reading stops at a size no real one
-// comes near and says why it gave up.
+// may name anything (a folder, a named pipe that waits for a writer, a device that never ends), so
+// only a plain file is read, and only up to a size no real one comes near; otherwise it says why not.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -13,7 +13,9 @@ constexpr std::size_t TextFileLimit = 1024 * 1024;
 
 struct TextFileRead {
     std::optional<std::string> text;
-    std::string error;  // when there is no text: "is a folder", "is larger than 1 MB", why it cannot be read
+    // When there is no text: "is a folder, not a file", "is a named pipe, not a file", "is larger
+    // than 1024 KB", why it cannot be read.
+    std::string error;
 };
 
 TextFileRead ReadTextFile(const std::filesystem::path& file, std::size_t limit = TextFileLimit);
