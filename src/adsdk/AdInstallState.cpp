@@ -1,4 +1,5 @@
 #include "adsdk/AdInstallState.h"
+#include "core/JsonSyntax.h"
 #include "core/platform/TextFile.h"
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -29,9 +30,14 @@ void AdInstallState::Read()
         m_report("Cannot read " + m_file->string() + ": it " + read.error + "; the privacy dialog will show again");
         return;
     }
-    nlohmann::json state = nlohmann::json::parse(*read.text, nullptr, false);
+    JsonRead<nlohmann::json> parsed = ReadJson(*read.text);
+    if (!parsed.value) {
+        m_report(m_file->string() + " " + parsed.problem + "; the privacy dialog will show again");
+        return;
+    }
+    const nlohmann::json& state = *parsed.value;
     auto shown = state.is_object() ? state.find(ShownField) : state.end();
-    if (state.is_discarded() || !state.is_object() || shown == state.end() || !shown->is_boolean()) {
+    if (!state.is_object() || shown == state.end() || !shown->is_boolean()) {
         m_report(m_file->string() + ": field \"" + ShownField + "\" is missing or not true/false; the privacy dialog will show again");
         return;
     }

@@ -271,11 +271,12 @@ void CheckAimIsClear(const LevelDesign& level, std::vector<LevelProblem>& proble
 LevelReadResult ReadLevelText(const std::string& text)
 {
     LevelReadResult result;
-    Json level = Json::parse(text, nullptr, false);
-    if (level.is_discarded() || !level.is_object()) {
-        result.problems.push_back({ "(file)", level.is_discarded() ? JsonSyntaxError(text).value_or("is not JSON") : "is not a JSON object" });
+    JsonRead<Json> parsed = ReadJson(text);
+    if (!parsed.value || !parsed.value->is_object()) {
+        result.problems.push_back({ "(file)", parsed.value ? "is not a JSON object" : parsed.problem });
         return result;
     }
+    const Json& level = *parsed.value;
     LevelDesign design;
     auto& problems = result.problems;
     FieldReader fields(level, "", problems);

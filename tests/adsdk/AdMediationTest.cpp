@@ -392,6 +392,9 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
         { "fill = 0.5", "has a JSON syntax error at line 1, column 2", 18, TrackingStatus::Authorized },
         { "{\n  \"userAge\": 12,\n  \"fill\" 0.5\n}", "has a JSON syntax error at line 3, column 12", 18, TrackingStatus::Authorized },
         { "[1, 2]", "is not a JSON object", 18, TrackingStatus::Authorized },
+        { R"({"fill": [[[[[1]]]]]})", "field \"fill\" must be a number from 0 to 1, not [[[[...]]]]; using 1", 18, TrackingStatus::Authorized },
+        { R"({"tracking": ")" + std::string(5000, 'x') + R"("})", "not \"" + std::string(39, 'x') + "...; using \"authorized\"", 18,
+            TrackingStatus::Authorized },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file.value_or("no file"));

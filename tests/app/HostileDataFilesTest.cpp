@@ -59,6 +59,9 @@ void Write(const fs::path& file, const std::string& text) { std::ofstream(file) 
 
 void MakePipe(const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0) << file; }
 
+// A value nested 100,000 deep, in a 200 KB file.
+void MakeDeep(const fs::path& file) { Write(file, R"({"fill": )" + std::string(100000, '[') + std::string(100000, ']') + "}"); }
+
 // A file that says it is 2 MB long and takes no room on the disk.
 void MakeHuge(const fs::path& file)
 {
@@ -84,6 +87,10 @@ TEST(HostileDataFilesTest, TheGameBootsPastEachAndSaysWhatItRefused)
     const Case cases[] = {
         { "ads.json", MakePipe, "[BrimozaAds] Cannot read FILE: it is a named pipe, not a file; using the defaults for every field",
             "expect shown AdPrivacyDialog" },
+        { "ads.json", MakeDeep, "[BrimozaAds] FILE nests deeper than 32 levels at line 1, column 41; using the defaults for every field",
+            "expect shown AdPrivacyDialog" },
+        { "adsdk-state.json", MakeDeep, "[BrimozaAds] FILE nests deeper than 32 levels at line 1, column 41; the privacy dialog will show again",
+            "expect scene 1" },
         { "adsdk-state.json", MakePipe, "[BrimozaAds] Cannot read FILE: it is a named pipe, not a file; the privacy dialog will show again",
             "expect scene 1" },
         { "adsdk-state.json", MakeHuge, "[BrimozaAds] Cannot read FILE: it is larger than 1024 KB; the privacy dialog will show again",

@@ -137,6 +137,34 @@ TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooSh
     }
 }
 
+// The first shipped level with `field` (its JSON, with a comma after it) added first.
+std::string FirstLevelWith(const std::string& field)
+{
+    std::string level = Content(fs::path(BRIMOZA_ASSET_DIR) / "levels" / "level01.json");
+    return level.insert(level.find('{') + 1, field);
+}
+
+TEST(LevelCheckTest, RefusesAHostileLevelFileAndLeavesItAsItWas)
+{
+    struct Case {
+        std::string level;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { FirstLevelWith(R"("deep": )" + std::string(200000, '[') + std::string(200000, ']') + ","),
+            ": (file) nests deeper than 32 levels at line 1, column 41" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.refusal);
+        LevelAssets assets(0);
+        std::ofstream(assets.Level(1)) << test.level;
+        std::ostringstream out;
+        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, out), 1) << out.str().substr(0, 400);
+        EXPECT_EQ(out.str().substr(0, out.str().find('\n')), assets.Level(1).string() + test.refusal);
+        EXPECT_EQ(Content(assets.Level(1)), test.level);
+    }
+}
+
 TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
 {
     LevelAssets assets(0);

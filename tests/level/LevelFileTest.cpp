@@ -31,6 +31,8 @@ TEST(LevelFileTest, ProblemsNameTheirPlace)
     const std::pair<std::string, std::string> cases[] = {
         { "{\n  \"aim\": [0, -6],\n  \"gate\" {}\n}", "level.json: (file) has a JSON syntax error at line 3, column 10" },
         { "[1]", "level.json: (file) is not a JSON object" },
+        { R"({"aim": [0, -6], "deep": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+            "level.json: (file) nests deeper than 32 levels at line 1, column 57" },
         { WithText(longest), "(none)" },
         { WithText(longest + "ж"), "level.json: texts[0].text is longer than 200 characters" },
     };
