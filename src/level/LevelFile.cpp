@@ -207,13 +207,17 @@ LevelTextDesign ReadText(const Json& object, const std::string& path, std::vecto
 
 template <class Item, class Read>
 void ReadList(FieldReader& fields, const Json& level, const char* key, std::vector<Item>& list, Read read,
-    std::vector<LevelProblem>& problems)
+    std::vector<LevelProblem>& problems, std::size_t most = SIZE_MAX)
 {
     const Json* array = fields.Find(key, false);
     if (!array)
         return;
     if (!array->is_array()) {
         fields.Problem(key, "is not a list");
+        return;
+    }
+    if (array->size() > most) {
+        fields.Problem(key, "has " + std::to_string(array->size()) + " entries; a level has at most " + std::to_string(most));
         return;
     }
     for (std::size_t i = 0; i < array->size(); ++i) {
@@ -292,7 +296,7 @@ LevelReadResult ReadLevelText(const std::string& text)
         }
     }
     ReadList(fields, level, "walls", design.walls, ReadWall, problems);
-    ReadList(fields, level, "texts", design.texts, ReadText, problems);
+    ReadList(fields, level, "texts", design.texts, ReadText, problems, LevelTextDesign::MostTexts);
     Vec2 hand;
     if (fields.Point("hand", hand, false))
         design.hand = hand;

@@ -137,11 +137,19 @@ TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooSh
     }
 }
 
-// The first shipped level with `field` (its JSON, with a comma after it) added first.
-std::string FirstLevelWith(const std::string& field)
+// A level that passes, with `field` (its JSON, with a comma after it) added first.
+std::string PassingLevelWith(const std::string& field)
 {
-    std::string level = Content(fs::path(BRIMOZA_ASSET_DIR) / "levels" / "level01.json");
+    std::string level = LevelWithBlockUpTo(5.70f);
     return level.insert(level.find('{') + 1, field);
+}
+
+std::string ManyTexts(int count)
+{
+    std::string texts;
+    for (int i = 0; i < count; ++i)
+        texts += std::string(i ? ", " : "") + R"({"text": ")" + std::string(200, 'o') + R"(", "at": [0, 2], "fontSize": 96})";
+    return R"("texts": [)" + texts + "],";
 }
 
 TEST(LevelCheckTest, RefusesAHostileLevelFileAndLeavesItAsItWas)
@@ -151,8 +159,9 @@ TEST(LevelCheckTest, RefusesAHostileLevelFileAndLeavesItAsItWas)
         std::string refusal;
     };
     const Case cases[] = {
-        { FirstLevelWith(R"("deep": )" + std::string(200000, '[') + std::string(200000, ']') + ","),
+        { PassingLevelWith(R"("deep": )" + std::string(200000, '[') + std::string(200000, ']') + ","),
             ": (file) nests deeper than 32 levels at line 1, column 41" },
+        { PassingLevelWith(ManyTexts(1000)), ": texts has 1000 entries; a level has at most 8" },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.refusal);

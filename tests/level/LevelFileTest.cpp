@@ -40,6 +40,18 @@ TEST(LevelFileTest, ProblemsNameTheirPlace)
         EXPECT_EQ(Problems(level), problems) << level.substr(0, 80);
 }
 
+TEST(LevelFileTest, ALevelHasAFewTextsAtMost)
+{
+    auto withTexts = [](int count) {
+        std::string texts;
+        for (int i = 0; i < count; ++i)
+            texts += std::string(i ? ", " : "") + R"({"text": "Bounce", "at": [0, 2]})";
+        return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [)" + texts + R"(], "hint": {"degrees": 90}})";
+    };
+    EXPECT_EQ(Problems(withTexts(8)), "(none)");
+    EXPECT_EQ(Problems(withTexts(9)), "level.json: texts has 9 entries; a level has at most 8");
+}
+
 std::string WithWords(const std::string& words)
 {
     return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [{"text": )" + words + R"(, "at": [0, 2]}], "hint": {"degrees": 90}})";

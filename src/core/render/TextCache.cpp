@@ -1,7 +1,10 @@
 #include "core/render/TextCache.h"
 #include "core/DebugLog.h"
+#include "core/Utf8.h"
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <string_view>
 
 namespace brimoza {
 
@@ -25,6 +28,12 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, Deb
     , m_fontFile(std::move(fontFile))
     , m_log(log)
 {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+        width = height = 0;
+    // Never less than the canvas itself, so that a small window still draws every label it can show.
+    constexpr std::uint64_t CanvasPixels = 540 * 960;
+    m_mostPixels = std::max<std::uint64_t>(CanvasPixels, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
     m_ttfReady = TTF_Init() == 0;
     if (!m_ttfReady) {
         Report(std::string("Cannot start the font library (") + TTF_GetError() + "): text will not be drawn");
@@ -64,6 +73,54 @@ TTF_Font* TextCache::Font(int pointSize, bool bold)
     return font.get();
 }
 
+// Measured line by line without rasterising anything: a text as wide as its lines laid end to end,
+// wrapped into lines of the wrap width.
+TextCache::Footprint TextCache::Measure(const Look& look, int pointSize)
+{
+    TTF_Font* font = Font(pointSize, look.bold);
+    if (!font)
+        return {};
+    std::uint64_t widest = 0, lines = 0, total = 0;
+    std::string_view text = look.text;
+    while (true) {
+        std::size_t end = text.find('\n');
+        std::string line(text.substr(0, end));
+        int width = 0, height = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0)
+            width = 0;
+        auto span = static_cast<std::uint64_t>(std::max(0, width));
+        total += span;
+        if (look.wrapWidth > 0 && span > static_cast<std::uint64_t>(look.wrapWidth)) {
+            auto wrap = static_cast<std::uint64_t>(look.wrapWidth);
+            // A line broken between words may end well short of the wrap width: twice as many.
+            lines += 2 * (span / wrap) + 1;
+            widest = std::max(widest, wrap);
+        } else {
+            lines += 1;
+            widest = std::max(widest, span);
+        }
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    auto lineHeight = static_cast<std::uint64_t>(std::max(1, TTF_FontLineSkip(font)));
+    return { widest * lines * lineHeight, total * lineHeight / 2 };
+}
+
+// The size to start from: the label's own, or smaller when the text would take more than a screenful.
+int TextCache::SizeWithinBudget(const Look& look, int pointSize)
+{
+    constexpr int SmallestSize = 6;
+    int size = pointSize;
+    for (Footprint footprint = Measure(look, size); footprint.atMost > m_mostPixels && size > SmallestSize;
+         footprint = Measure(look, size))
+        size = std::max(SmallestSize, static_cast<int>(size * std::sqrt(static_cast<double>(m_mostPixels) / footprint.atMost)) - 1);
+    if (size < pointSize)
+        Report("The text \"" + ClippedUtf8(look.text, 40) + "\" would take more than a screen at size " + std::to_string(pointSize)
+            + "; it is drawn at size " + std::to_string(size));
+    return size;
+}
+
 SurfacePtr TextCache::Render(const Look& look, int pointSize)
 {
     TTF_Font* font = Font(pointSize, look.bold);
@@ -80,14 +137,19 @@ TextCache::Entry TextCache::Rasterise(const Look& look)
     ++m_rasterised;
     if (look.text.empty())
         return entry;
-    SurfacePtr surface = Render(look, look.pointSize);
+    int size = SizeWithinBudget(look, look.pointSize);
+    SurfacePtr surface = Render(look, size);
     // A few steps down in size are enough for any caption; each is paid once, when the text changes.
+    // A size at which the text could not fit in its box even packed edge to edge is not rasterised.
     constexpr int SmallestSize = 6;
-    for (int size = look.pointSize; surface && look.fitHeight > 0 && size > SmallestSize;) {
+    auto box = static_cast<std::uint64_t>(std::max(0, look.wrapWidth)) * static_cast<std::uint64_t>(std::max(0, look.fitHeight));
+    while (surface && look.fitHeight > 0 && size > SmallestSize) {
         bool fits = surface->h <= look.fitHeight && (look.wrapWidth == 0 || surface->w <= look.wrapWidth);
         if (fits)
             break;
         size = std::max(SmallestSize, size * 9 / 10);
+        while (look.wrapWidth > 0 && size > SmallestSize && Measure(look, size).atLeast > box)
+            size = std::max(SmallestSize, size * 9 / 10);
         surface = Render(look, size);
     }
     if (m_fontBroken && !surface)

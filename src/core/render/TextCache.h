@@ -5,6 +5,7 @@
 // are kept for when it shows again, up to a few hundred unused ones.
 #include "core/render/SdlHandles.h"
 #include "core/ui/Label.h"
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -48,6 +49,9 @@ public:
     void ForgetUnused();
     // How many texts were rasterised so far.
     std::size_t Rasterised() const { return m_rasterised; }
+    // The most pixels one label's text may take: a screenful of the output, which no label that can
+    // be read needs. A larger one is drawn smaller.
+    std::uint64_t MostPixels() const { return m_mostPixels; }
 
     static constexpr std::size_t KeptTextures = 384;
 
@@ -59,7 +63,14 @@ private:
         bool used { true };
     };
 
+    struct Footprint {
+        std::uint64_t atMost { 0 };    // pixels, allowing for lines that wrap early
+        std::uint64_t atLeast { 0 };
+    };
+
     TTF_Font* Font(int pointSize, bool bold);
+    Footprint Measure(const Look& look, int pointSize);
+    int SizeWithinBudget(const Look& look, int pointSize);
     SurfacePtr Render(const Look& look, int pointSize);
     void Report(const std::string& message);
     Entry Rasterise(const Look& look);
@@ -72,6 +83,7 @@ private:
     std::map<std::pair<int, bool>, FontPtr> m_fonts;
     std::map<const void*, Entry> m_entries;
     std::size_t m_rasterised { 0 };
+    std::uint64_t m_mostPixels { 0 };
 };
 
 }
