@@ -1,7 +1,6 @@
 #include "adsdk/AdInstallState.h"
 #include "core/JsonSyntax.h"
 #include "core/platform/TextFile.h"
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace brimoza {
@@ -54,10 +53,11 @@ void AdInstallState::Write()
 {
     if (!m_file)
         return;
-    std::ofstream out(*m_file, std::ios::trunc);
-    out << nlohmann::json { { ShownField, m_privacyDialogShown } }.dump() << '\n';
-    if (!out.flush())
-        m_report("Cannot write " + m_file->string() + "; the privacy dialog will show again on the next start");
+    // Replaced whole: a crash part-way leaves the old file, and a link put in its place is replaced
+    // by the file, never followed to overwrite what it points to.
+    std::string error = ReplaceFileContent(*m_file, nlohmann::json { { ShownField, m_privacyDialogShown } }.dump() + "\n");
+    if (!error.empty())
+        m_report("Cannot write " + m_file->string() + ": " + error + "; the privacy dialog will show again on the next start");
 }
 
 }

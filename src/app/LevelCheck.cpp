@@ -166,6 +166,9 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
         out << "No level files in " << (assetDir / "levels").string() << '\n';
         return 1;
     }
+    if (writeHints)
+        for (const std::filesystem::path& left : RemoveUnfinishedReplacements(assetDir / "levels"))
+            out << "Removed " << left.string() << ", a hint's path that a check stopped part-way never finished writing\n";
     LevelFlyer flyer(assetDir, files);
     int bad = 0;
     for (std::size_t i = 0; i < files.size(); ++i)

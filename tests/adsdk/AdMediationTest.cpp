@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,26 @@ TEST_F(AdMediationTest, PrivacyDialogComesFirstAndOnlyOncePerInstall)
     Run(0.2);
     EXPECT_EQ(runtime->FindByName("AdPrivacyDialog"), nullptr);
     EXPECT_EQ(events, Events { "initialized yes none" });
+}
+
+// A link put where the SDK keeps its state is replaced by the file; what it points to is not written.
+TEST_F(AdMediationTest, ALinkedStateFileIsReplacedAndItsTargetLeftAlone)
+{
+    WriteConfig(QuickConfig({ { "privacyDialog", true } }));
+    fs::path target = Folder() / "elsewhere.txt";
+    std::ofstream(target) << "someone else's file\n";
+    fs::create_symlink(target, Folder() / "adsdk-state.json");
+    AdMediation& sdk = Start();
+    sdk.Configure({ .privacyDialogEnabled = true, .userAgreementUrl = PolicyAddress });
+    sdk.Initialize();
+    Run(1.0);
+    TapOnScreen("AdPrivacyAccept");
+    EXPECT_FALSE(fs::is_symlink(Folder() / "adsdk-state.json"));
+    std::ostringstream kept, state;
+    kept << std::ifstream(target).rdbuf();
+    state << std::ifstream(Folder() / "adsdk-state.json").rdbuf();
+    EXPECT_EQ(kept.str(), "someone else's file\n");
+    EXPECT_EQ(state.str(), "{\"privacyDialogShown\":true}\n");
 }
 
 TEST_F(AdMediationTest, APolicyLinkWithoutABrowserSaysSoWithTheAddress)

@@ -1,5 +1,6 @@
 #include "core/platform/TextFile.h"
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -114,6 +115,28 @@ std::string ReplaceFileContent(const std::filesystem::path& file, const std::str
     if (!error.empty())
         std::remove(temporary.c_str());
     return error;
+}
+
+namespace {
+// The name mkstemp gives a new file for NAME: ".NAME." and six letters or digits.
+bool IsUnfinishedReplacement(const std::string& name)
+{
+    constexpr std::size_t Suffix = 6;
+    if (name.size() < 3 + Suffix || name[0] != '.' || name[name.size() - Suffix - 1] != '.')
+        return false;
+    return std::all_of(name.end() - Suffix, name.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+}
+
+std::vector<std::filesystem::path> RemoveUnfinishedReplacements(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> removed;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && IsUnfinishedReplacement(entry.path().filename().string())
+            && std::filesystem::remove(entry.path(), error))
+            removed.push_back(entry.path());
+    return removed;
 }
 
 }

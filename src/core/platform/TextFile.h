@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brimoza {
 
@@ -24,5 +25,9 @@ TextFileRead ReadTextFile(const std::filesystem::path& file, std::size_t limit =
 // is flushed to the disk and then renamed over the old one, so a full disk or a crash part-way leaves
 // the old file as it was. Returns what went wrong, or nothing.
 std::string ReplaceFileContent(const std::filesystem::path& file, const std::string& text);
+
+// Removes the new files that ReplaceFileContent left in `folder` when its process was killed before
+// the rename (".NAME.XXXXXX" files) and returns their paths.
+std::vector<std::filesystem::path> RemoveUnfinishedReplacements(const std::filesystem::path& folder);
 
 }
