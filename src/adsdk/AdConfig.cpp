@@ -124,7 +124,7 @@ private:
 
     void Reject(const char* field, const json& value, const std::string& rule, const std::string& fallback)
     {
-        m_report(m_fileName + ": field \"" + field + "\" " + rule + ", not " + value.dump() + "; using " + fallback);
+        m_report(m_fileName + ": field \"" + field + "\" " + rule + ", not " + BriefJson(value) + "; using " + fallback);
     }
 
     const json& m_object;
@@ -146,13 +146,13 @@ std::filesystem::path ChooseFile(const Runtime& runtime)
 AdConfig ParseAdConfig(const std::string& text, const std::string& fileName, const AdConfigReport& report)
 {
     AdConfig config;
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        std::string problem = parsed.is_discarded() ? JsonSyntaxError(text).value_or("is not JSON") : "is not a JSON object of settings";
+    JsonRead<json> parsed = ReadJson(text);
+    if (!parsed.value || !parsed.value->is_object()) {
+        std::string problem = parsed.value ? "is not a JSON object of settings" : parsed.problem;
         report(fileName + " " + problem + "; using the defaults for every field");
         return config;
     }
-    FieldReader fields(parsed, fileName, report);
+    FieldReader fields(*parsed.value, fileName, report);
     fields.Bool("initSucceeds", config.initSucceeds);
     fields.Number("fill", config.fill, 0, 1);
     fields.Number("loadSeconds", config.loadSeconds, 0, NoLimit);

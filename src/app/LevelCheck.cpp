@@ -3,6 +3,7 @@
 #include "app/LevelFileText.h"
 #include "app/LevelFlight.h"
 #include "app/Solver.h"
+#include "core/JsonSyntax.h"
 #include "core/platform/TextFile.h"
 #include "level/HintTiming.h"
 #include "level/LevelFile.h"
@@ -80,7 +81,12 @@ std::string WritePath(const std::filesystem::path& file, const std::vector<Vec2>
     TextFileRead read = ReadTextFile(file);
     if (!read.text)
         return "it " + read.error;
-    nlohmann::ordered_json level = nlohmann::ordered_json::parse(*read.text);
+    // Read again with its keys in the order they are written; the file may have changed since the
+    // check read it.
+    JsonRead<nlohmann::ordered_json> parsed = ReadOrderedJson(*read.text);
+    if (!parsed.value || !parsed.value->is_object())
+        return "it " + (parsed.value ? std::string("is not a JSON object") : parsed.problem);
+    nlohmann::ordered_json& level = *parsed.value;
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
     // Hundredths of a unit are finer than a hint dot; as doubles they print as written.
     auto hundredths = [](float value) { return std::round(static_cast<double>(value) * 100) / 100; };
@@ -160,6 +166,9 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
         out << "No level files in " << (assetDir / "levels").string() << '\n';
         return 1;
     }
+    if (writeHints)
+        for (const std::filesystem::path& left : RemoveUnfinishedReplacements(assetDir / "levels"))
+            out << "Removed " << left.string() << ", a hint's path that a check stopped part-way never finished writing\n";
     LevelFlyer flyer(assetDir, files);
     int bad = 0;
     for (std::size_t i = 0; i < files.size(); ++i)

@@ -279,6 +279,17 @@ std::string KnownCommands()
 constexpr std::size_t ShownCharacters = 200;
 
 std::string Shown(std::string_view source) { return ClippedUtf8(source, ShownCharacters); }
+
+// Enough to fix a script by; a file of garbage must not print a screen for every line of it.
+constexpr std::size_t ShownErrors = 20;
+}
+
+void ScenarioScript::AddError(std::string message)
+{
+    if (m_errors.size() < ShownErrors)
+        m_errors.push_back(std::move(message));
+    else
+        ++m_errorsNotShown;
 }
 
 ScenarioScript ScenarioScript::Load(const std::filesystem::path& file)
@@ -303,6 +314,8 @@ ScenarioScript ScenarioScript::Parse(std::string file, std::string_view text)
         script.ParseLine(++line, text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
+    if (script.m_errorsNotShown > 0)
+        script.m_errors.push_back(script.m_file + ": and " + std::to_string(script.m_errorsNotShown) + " more malformed lines");
     return script;
 }
 
@@ -322,7 +335,7 @@ void ScenarioScript::ParseLine(int line, std::string_view text)
     std::string where = m_file + ":" + std::to_string(line) + ": ";
     const CommandForm* form = FindForm(words);
     if (!form) {
-        m_errors.push_back(where + "unknown command " + Quoted(ClippedUtf8(words, ShownCharacters)) + " in " + Quoted(Shown(source)) + "; the commands are "
+        AddError(where + "unknown command " + Quoted(ClippedUtf8(words, ShownCharacters)) + " in " + Quoted(Shown(source)) + "; the commands are "
             + KnownCommands());
         return;
     }
@@ -331,7 +344,7 @@ void ScenarioScript::ParseLine(int line, std::string_view text)
     if (problem.empty() && !reader.AtEnd())
         problem = "unexpected " + Quoted(Trimmed(reader.Rest())) + " at the end";
     if (!problem.empty()) {
-        m_errors.push_back(where + ClippedUtf8(problem, 2 * ShownCharacters) + " in " + Quoted(Shown(source)) + "; write: " + std::string(form->usage));
+        AddError(where + ClippedUtf8(problem, 2 * ShownCharacters) + " in " + Quoted(Shown(source)) + "; write: " + std::string(form->usage));
         return;
     }
     m_commands.push_back(std::move(command));

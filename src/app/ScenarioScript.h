@@ -60,7 +60,8 @@ public:
 
     const std::string& File() const { return m_file; }
     const std::vector<ScenarioCommand>& Commands() const { return m_commands; }
-    // One message a malformed line, each starting with "file:line: ".
+    // One message a malformed line, each starting with "file:line: ", for the first few of them;
+    // then one that counts the rest.
     const std::vector<std::string>& Errors() const { return m_errors; }
     bool IsValid() const { return m_errors.empty(); }
 
@@ -69,10 +70,12 @@ public:
 
 private:
     void ParseLine(int line, std::string_view text);
+    void AddError(std::string message);
 
     std::string m_file;
     std::vector<ScenarioCommand> m_commands;
     std::vector<std::string> m_errors;
+    std::size_t m_errorsNotShown { 0 };
 };
 
 }

@@ -1,23 +1,24 @@
 #include "core/Resources.h"
+#include "core/JsonSyntax.h"
 #include "core/Runtime.h"
-#include <fstream>
+#include "core/platform/TextFile.h"
 
 namespace brimoza {
 
 std::optional<nlohmann::json> LoadResource(const std::string& name)
 {
     std::filesystem::path file = World().AssetPath("resources/" + name + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        World().Log().Write("Resource " + name + ": cannot read " + file.string());
+    TextFileRead read = ReadTextFile(file);
+    if (!read.text) {
+        World().Log().Write("Resource " + name + ": " + file.string() + " " + read.error);
         return std::nullopt;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded()) {
-        World().Log().Write("Resource " + name + ": " + file.string() + " is not valid JSON");
+    JsonRead<nlohmann::json> parsed = ReadJson(*read.text);
+    if (!parsed.value) {
+        World().Log().Write("Resource " + name + ": " + file.string() + " " + parsed.problem);
         return std::nullopt;
     }
-    return parsed;
+    return std::move(parsed.value);
 }
 
 }

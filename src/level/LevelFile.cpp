@@ -14,6 +14,13 @@ namespace brimoza {
 namespace {
 using Json = nlohmann::json;
 
+std::string Format(double number)
+{
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
 // Reads fields of one JSON object, collecting a problem for each field that is missing, of the
 // wrong type or out of range; optional fields keep their defaults when absent.
 class FieldReader {
@@ -121,13 +128,6 @@ public:
     std::string Field(const std::string& key) const { return m_path.empty() ? key : m_path + "." + key; }
 
 private:
-    static std::string Format(double number)
-    {
-        std::ostringstream text;
-        text << number;
-        return text.str();
-    }
-
     const Json& m_object;
     std::string m_path;
     std::vector<LevelProblem>& m_problems;
@@ -207,13 +207,17 @@ LevelTextDesign ReadText(const Json& object, const std::string& path, std::vecto
 
 template <class Item, class Read>
 void ReadList(FieldReader& fields, const Json& level, const char* key, std::vector<Item>& list, Read read,
-    std::vector<LevelProblem>& problems)
+    std::vector<LevelProblem>& problems, std::size_t most = SIZE_MAX)
 {
     const Json* array = fields.Find(key, false);
     if (!array)
         return;
     if (!array->is_array()) {
         fields.Problem(key, "is not a list");
+        return;
+    }
+    if (array->size() > most) {
+        fields.Problem(key, "has " + std::to_string(array->size()) + " entries; a level has at most " + std::to_string(most));
         return;
     }
     for (std::size_t i = 0; i < array->size(); ++i) {
@@ -239,13 +243,22 @@ void ReadHint(const Json& object, HintDesign& hint, std::vector<LevelProblem>& p
         fields.Problem("path", "is not a list of points");
         return;
     }
-    for (const Json& point : *path) {
+    // The ball flies a little past the view's edge before the boundary takes it, never far.
+    constexpr double Reach = 2;
+    for (std::size_t i = 0; i < path->size(); ++i) {
+        const Json& point = (*path)[i];
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
             fields.Problem("path", "is not a list of points");
             hint.path.clear();
             return;
         }
-        hint.path.push_back({ point[0].get<float>(), point[1].get<float>() });
+        double x = point[0].get<double>(), y = point[1].get<double>();
+        if (!(std::fabs(x) <= ViewHalfWidth + Reach && std::fabs(y) <= ViewHalfHeight + Reach)) {
+            fields.Problem("path[" + std::to_string(i) + "]", "lies outside the view (x within " + Format(ViewHalfWidth + Reach) + ", y within " + Format(ViewHalfHeight + Reach) + ")");
+            hint.path.clear();
+            return;
+        }
+        hint.path.push_back({ static_cast<float>(x), static_cast<float>(y) });
     }
 }
 
@@ -271,11 +284,12 @@ void CheckAimIsClear(const LevelDesign& level, std::vector<LevelProblem>& proble
 LevelReadResult ReadLevelText(const std::string& text)
 {
     LevelReadResult result;
-    Json level = Json::parse(text, nullptr, false);
-    if (level.is_discarded() || !level.is_object()) {
-        result.problems.push_back({ "(file)", level.is_discarded() ? JsonSyntaxError(text).value_or("is not JSON") : "is not a JSON object" });
+    JsonRead<Json> parsed = ReadJson(text);
+    if (!parsed.value || !parsed.value->is_object()) {
+        result.problems.push_back({ "(file)", parsed.value ? "is not a JSON object" : parsed.problem });
         return result;
     }
+    const Json& level = *parsed.value;
     LevelDesign design;
     auto& problems = result.problems;
     FieldReader fields(level, "", problems);
@@ -291,7 +305,7 @@ LevelReadResult ReadLevelText(const std::string& text)
         }
     }
     ReadList(fields, level, "walls", design.walls, ReadWall, problems);
-    ReadList(fields, level, "texts", design.texts, ReadText, problems);
+    ReadList(fields, level, "texts", design.texts, ReadText, problems, LevelTextDesign::MostTexts);
     Vec2 hand;
     if (fields.Point("hand", hand, false))
         design.hand = hand;

@@ -35,6 +35,7 @@ struct WallDesign {
 
 struct LevelTextDesign {
     static constexpr std::size_t MostCharacters = 200;  // a caption, never a page
+    static constexpr std::size_t MostTexts = 8;         // a few captions, never a book
     std::string key;    // a text key of the table, or
     std::string text;   // a text shown as it stands, or
     std::optional<std::array<std::string, LanguageNames.size()>> translations;   // the level's own words, by language

@@ -1,4 +1,5 @@
 #include "progress/JsonRecord.h"
+#include "core/JsonSyntax.h"
 #include <charconv>
 #include <cmath>
 
@@ -66,12 +67,12 @@ void ReadField(const Json& object, const char* key, std::string& field)
 
 Json ParseRecordText(const std::string& text)
 {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded())
-        throw UnreadableRecord("not valid JSON");
-    if (!parsed.is_object())
+    JsonRead<Json> parsed = ReadOrderedJson(text);
+    if (!parsed.value)
+        throw UnreadableRecord("not valid JSON: it " + parsed.problem);
+    if (!parsed.value->is_object())
         throw UnreadableRecord("not a JSON object");
-    return parsed;
+    return std::move(*parsed.value);
 }
 
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,26 @@ TEST_F(AdMediationTest, PrivacyDialogComesFirstAndOnlyOncePerInstall)
     EXPECT_EQ(events, Events { "initialized yes none" });
 }
 
+// A link put where the SDK keeps its state is replaced by the file; what it points to is not written.
+TEST_F(AdMediationTest, ALinkedStateFileIsReplacedAndItsTargetLeftAlone)
+{
+    WriteConfig(QuickConfig({ { "privacyDialog", true } }));
+    fs::path target = Folder() / "elsewhere.txt";
+    std::ofstream(target) << "someone else's file\n";
+    fs::create_symlink(target, Folder() / "adsdk-state.json");
+    AdMediation& sdk = Start();
+    sdk.Configure({ .privacyDialogEnabled = true, .userAgreementUrl = PolicyAddress });
+    sdk.Initialize();
+    Run(1.0);
+    TapOnScreen("AdPrivacyAccept");
+    EXPECT_FALSE(fs::is_symlink(Folder() / "adsdk-state.json"));
+    std::ostringstream kept, state;
+    kept << std::ifstream(target).rdbuf();
+    state << std::ifstream(Folder() / "adsdk-state.json").rdbuf();
+    EXPECT_EQ(kept.str(), "someone else's file\n");
+    EXPECT_EQ(state.str(), "{\"privacyDialogShown\":true}\n");
+}
+
 TEST_F(AdMediationTest, APolicyLinkWithoutABrowserSaysSoWithTheAddress)
 {
     testing::FakeBrowser desktop(3);
@@ -392,6 +413,9 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
         { "fill = 0.5", "has a JSON syntax error at line 1, column 2", 18, TrackingStatus::Authorized },
         { "{\n  \"userAge\": 12,\n  \"fill\" 0.5\n}", "has a JSON syntax error at line 3, column 12", 18, TrackingStatus::Authorized },
         { "[1, 2]", "is not a JSON object", 18, TrackingStatus::Authorized },
+        { R"({"fill": [[[[[1]]]]]})", "field \"fill\" must be a number from 0 to 1, not [[[[...]]]]; using 1", 18, TrackingStatus::Authorized },
+        { R"({"tracking": ")" + std::string(5000, 'x') + R"("})", "not \"" + std::string(39, 'x') + "...; using \"authorized\"", 18,
+            TrackingStatus::Authorized },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file.value_or("no file"));
@@ -412,14 +436,14 @@ TEST_F(AdMediationTest, ConfigProblemsNameTheFileAndFieldAndKeepTheDefault)
     }
 }
 
-TEST_F(AdMediationTest, AConfigThatNeverEndsIsReadOnlyUpToALimitAndTheDefaultsKept)
+TEST_F(AdMediationTest, AConfigThatNeverEndsIsNotReadAndTheDefaultsKept)
 {
     fs::remove(Folder() / "ads.json");
     fs::create_symlink("/dev/zero", Folder() / "ads.json");
     AdMediation& sdk = Start();
     std::vector<std::string> lines = SdkLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("is larger than 1024 KB; using the defaults for every field"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("it is a device, not a file; using the defaults for every field"), std::string::npos) << lines[0];
     EXPECT_EQ(sdk.UserAge(), 18);
 }
 

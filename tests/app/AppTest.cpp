@@ -48,6 +48,23 @@ TEST(AppTest, AMalformedScenarioExitsWithTwoBeforeTheGameStarts)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing may run before the script is checked";
 }
 
+TEST(AppTest, AScriptOfAMegabyteOfBadLinesShowsTheFirstFewAndCountsTheRest)
+{
+    ScratchFolder folder;
+    std::string garbage;
+    int lines = 0;
+    for (; garbage.size() < 1024 * 1024 - 20; ++lines)
+        garbage += "fly away " + std::to_string(lines) + "\n";
+    std::ofstream(folder.Path() / "bad.scenario") << garbage;
+    Outcome run = Brimoza({ "--headless", "--data-dir", (folder.Path() / "data").string(), "--script",
+        (folder.Path() / "bad.scenario").string() });
+    EXPECT_EQ(run.code, 2);
+    std::string file = (folder.Path() / "bad.scenario").string();
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 21) << run.err.substr(0, 2000);
+    EXPECT_TRUE(run.err.starts_with(file + ":1: unknown command \"fly\" in \"fly away 0\"")) << run.err.substr(0, 400);
+    EXPECT_TRUE(run.err.ends_with(file + ": and " + std::to_string(lines - 20) + " more malformed lines\n")) << run.err.substr(run.err.size() - 400);
+}
+
 TEST(AppTest, AScriptThatIsAFolderExitsWithTwo)
 {
     ScratchFolder folder;

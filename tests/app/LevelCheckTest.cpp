@@ -137,6 +137,67 @@ TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooSh
     }
 }
 
+// A level that passes, with `field` (its JSON, with a comma after it) added first.
+std::string PassingLevelWith(const std::string& field)
+{
+    std::string level = LevelWithBlockUpTo(5.70f);
+    return level.insert(level.find('{') + 1, field);
+}
+
+std::string WithHintPath(const std::string& path)
+{
+    std::string level = LevelWithBlockUpTo(5.70f);
+    return level.replace(level.find(R"("degrees": 65)"), 13, R"("degrees": 65, "path": )" + path);
+}
+
+std::string ManyTexts(int count)
+{
+    std::string texts;
+    for (int i = 0; i < count; ++i)
+        texts += std::string(i ? ", " : "") + R"({"text": ")" + std::string(200, 'o') + R"(", "at": [0, 2], "fontSize": 96})";
+    return R"("texts": [)" + texts + "],";
+}
+
+TEST(LevelCheckTest, RefusesAHostileLevelFileAndLeavesItAsItWas)
+{
+    struct Case {
+        std::string level;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { PassingLevelWith(R"("deep": )" + std::string(200000, '[') + std::string(200000, ']') + ","),
+            ": (file) nests deeper than 32 levels at line 1, column 41" },
+        { PassingLevelWith(ManyTexts(1000)), ": texts has 1000 entries; a level has at most 8" },
+        { WithHintPath("[[0, -6], [1e39, 1e39]]"), ": hint.path[1] lies outside the view (x within 6.5, y within 10)" },
+        { WithHintPath("[[0, -6], [0, -20]]"), ": hint.path[1] lies outside the view (x within 6.5, y within 10)" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.refusal);
+        LevelAssets assets(0);
+        std::ofstream(assets.Level(1)) << test.level;
+        std::ostringstream out;
+        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, out), 1) << out.str().substr(0, 400);
+        EXPECT_EQ(out.str().substr(0, out.str().find('\n')), assets.Level(1).string() + test.refusal);
+        EXPECT_EQ(Content(assets.Level(1)), test.level);
+    }
+}
+
+// A check killed while it wrote a hint's path leaves the new file it was writing; the next one
+// that writes removes it and says so, and leaves every other file alone.
+TEST(LevelCheckTest, WritingHintsRemovesTheFilesAKilledCheckLeft)
+{
+    LevelAssets assets(1);
+    fs::path levels = assets.folder.Path() / "levels";
+    for (const char* name : { ".level01.json.Xy3k9Q", ".level01.json.swp", "notes.txt" })
+        std::ofstream(levels / name) << "{";
+    std::ostringstream out;
+    EXPECT_EQ(RunLevelCheck(assets.folder.Path(), true, out), 0) << out.str();
+    EXPECT_TRUE(out.str().starts_with("Removed " + (levels / ".level01.json.Xy3k9Q").string() + ", ")) << out.str();
+    EXPECT_FALSE(fs::exists(levels / ".level01.json.Xy3k9Q"));
+    EXPECT_TRUE(fs::exists(levels / ".level01.json.swp"));
+    EXPECT_TRUE(fs::exists(levels / "notes.txt"));
+}
+
 TEST(LevelCheckTest, NoLevelFilesIsAFailureThatSaysWhereItLooked)
 {
     LevelAssets assets(0);

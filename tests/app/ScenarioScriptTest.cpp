@@ -2,6 +2,7 @@
 #include "ScratchFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace brimoza {
 namespace {
@@ -163,9 +164,14 @@ TEST(ScenarioScriptTest, LoadsAFileAndNamesAnUnreadableOne)
         std::string::npos);
     EXPECT_NE(missing.Errors()[0].find("No such file"), std::string::npos) << missing.Errors()[0];
 
+    mkfifo((folder.Path() / "pipe.scenario").c_str(), 0600);
+    std::ofstream(folder.Path() / "huge.scenario") << "frames 1\n";
+    std::filesystem::resize_file(folder.Path() / "huge.scenario", 1024 * 1024 + 1);
     const std::pair<std::filesystem::path, std::string> unusable[] = {
         { folder.Path(), "it is a folder, not a file" },
-        { "/dev/zero", "it is larger than 1024 KB" },
+        { folder.Path() / "pipe.scenario", "it is a named pipe, not a file" },
+        { "/dev/zero", "it is a device, not a file" },
+        { folder.Path() / "huge.scenario", "it is larger than 1024 KB" },
     };
     for (const auto& [file, reason] : unusable) {
         ScenarioScript script = ScenarioScript::Load(file);

@@ -381,6 +381,23 @@ TEST(RenderText, TextIsRasterisedAgainOnlyWhenItsLookChanges)
     EXPECT_EQ(cache.LinesOf(&owner)->lines, lines) << "in the same lines";
 }
 
+TEST(RenderText, AMonstrousTextIsDrawnSmallerThanAScreenful)
+{
+    Runtime runtime(InMemoryConfig());
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr software(SDL_CreateSoftwareRenderer(surface.get()));
+    TextCache cache(software.get(), runtime.AssetPath("fonts/DejaVuSans.ttf"), runtime.Log());
+    std::string words;
+    for (int i = 0; i < 1000; ++i)
+        words += "Bounce ";
+    int owner = 0;
+    for (float wrapWidth : { 0.0f, 480.0f }) {
+        TextCache::Text text = cache.Find(&owner, { .text = words, .fontSize = 96, .width = wrapWidth });
+        ASSERT_NE(text.texture, nullptr) << wrapWidth;
+        EXPECT_LE(static_cast<std::int64_t>(text.width) * text.height, 540 * 960) << wrapWidth;
+    }
+}
+
 TEST(RenderText, TheTextsOfAPanelShownAgainAreNotRasterisedAgain)
 {
     Runtime runtime(InMemoryConfig());

@@ -52,7 +52,7 @@ TEST(LanguageTest, AMissingOrBrokenTableLeavesNoManagerAndNamesTheFile)
     Runtime runtime { RuntimeConfig { .dataDir = std::nullopt, .assetDir = assets.Path(), .echoLog = false, .headless = true } };
     EXPECT_EQ(LanguageManager::Instance(), nullptr);
     std::string file = (assets.Path() / "resources/LanguageManager.json").string();
-    EXPECT_TRUE(runtime.Log().Contains("Resource LanguageManager: cannot read " + file));
+    EXPECT_TRUE(runtime.Log().Contains("Resource LanguageManager: " + file + " cannot be read: No such file or directory"));
     assets.Write("resources/LanguageManager.json", R"({"type":"LanguageManager","texts":{"OK":{"English":"OK"}}})");
     LanguageManager* manager = LanguageManager::Instance();
     ASSERT_NE(manager, nullptr) << "looked up again on the next use";

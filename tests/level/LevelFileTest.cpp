@@ -31,11 +31,25 @@ TEST(LevelFileTest, ProblemsNameTheirPlace)
     const std::pair<std::string, std::string> cases[] = {
         { "{\n  \"aim\": [0, -6],\n  \"gate\" {}\n}", "level.json: (file) has a JSON syntax error at line 3, column 10" },
         { "[1]", "level.json: (file) is not a JSON object" },
+        { R"({"aim": [0, -6], "deep": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+            "level.json: (file) nests deeper than 32 levels at line 1, column 57" },
         { WithText(longest), "(none)" },
         { WithText(longest + "ж"), "level.json: texts[0].text is longer than 200 characters" },
     };
     for (const auto& [level, problems] : cases)
         EXPECT_EQ(Problems(level), problems) << level.substr(0, 80);
+}
+
+TEST(LevelFileTest, ALevelHasAFewTextsAtMost)
+{
+    auto withTexts = [](int count) {
+        std::string texts;
+        for (int i = 0; i < count; ++i)
+            texts += std::string(i ? ", " : "") + R"({"text": "Bounce", "at": [0, 2]})";
+        return R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "texts": [)" + texts + R"(], "hint": {"degrees": 90}})";
+    };
+    EXPECT_EQ(Problems(withTexts(8)), "(none)");
+    EXPECT_EQ(Problems(withTexts(9)), "level.json: texts has 9 entries; a level has at most 8");
 }
 
 std::string WithWords(const std::string& words)

@@ -109,16 +109,16 @@ TEST_F(DataSaverTest, TimesRoundTripAtSinglePrecision)
 
 TEST_F(DataSaverTest, AnUnreadableRecordIsKeptUnderAKeyOfItsOwnBeforeAFreshOneReplacesIt)
 {
-    const char* unreadable[] = { "not json", "[1,2]", R"({"CB":"zero"})", R"({"LevelsProperty":5})",
+    const std::string unreadable[] = { "not json", "[1,2]", R"({"CB":"zero"})", R"({"LevelsProperty":5})",
         R"({"LevelsProperty":[3]})", R"({"Hints":1e99})", R"({"Hints":99999999999})",
         R"({"LevelsProperty":[{"LN":1,"TS":2147483647}]})", R"({"LevelsProperty":[{"LN":1,"TS":-1}]})",
         R"({"LevelsProperty":[{"LN":0}]})", R"({"LevelsProperty":[{"LN":65}]})", R"({"Balls":[{"id":2147483647}]})",
-        R"({"Balls":[{"id":-1}]})", R"({"Hints":-1})" };
-    for (const char* text : unreadable) {
+        R"({"Balls":[{"id":-1}]})", R"({"Hints":-1})", R"({"Hints":3,"deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}" };
+    for (const std::string& text : unreadable) {
         Restart();
         Store().DeleteKey("PlayerData.unreadable");
         Store().SetString("PlayerData", text);
-        EXPECT_FALSE(DataSaver::HasOldData()) << text;
+        EXPECT_FALSE(DataSaver::HasOldData()) << text.substr(0, 80);
         DataSaver::PlayerData();
         EXPECT_EQ(Store().GetString("PlayerData.unreadable"), text);
         EXPECT_EQ(Store().GetString("PlayerData"), FreshRecord);

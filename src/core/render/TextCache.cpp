@@ -1,5 +1,9 @@
 #include "core/render/TextCache.h"
 #include "core/DebugLog.h"
+#include "core/Utf8.h"
+#include "core/ui/Widget.h"
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace brimoza {
@@ -79,6 +83,32 @@ SurfacePtr TextCache::Render(const Look& look, const std::string& lines, int poi
     return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), colour, 0));
 }
 
+// No label's picture may be larger than the whole output: a text that would be is drawn smaller, and
+// said so, rather than taking a picture of hundreds of megabytes.
+int TextCache::WithinAScreenful(const Look& look, const std::vector<std::string>& lines, int pointSize)
+{
+    const double screenful = static_cast<double>(ReferenceWidth * look.scale) * (ReferenceHeight * look.scale);
+    auto area = [&](int size) {
+        TTF_Font* font = Font(size, look.bold);
+        if (!font)
+            return 0.0;
+        int widest = 0;
+        for (const std::string& line : lines) {
+            int width = 0, height = 0;
+            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &width, &height) == 0)
+                widest = std::max(widest, width);
+        }
+        return static_cast<double>(widest) * LinesHeight(font, lines.size());
+    };
+    int size = pointSize;
+    for (double taken = area(size); taken > screenful && size > SmallestFontSize; taken = area(size))
+        size = std::max(SmallestFontSize, static_cast<int>(size * std::sqrt(screenful / taken)) - 1);
+    if (size < pointSize)
+        Report("The text \"" + ClippedUtf8(look.text, 40) + "\" would take more than a screen at size " + std::to_string(pointSize)
+            + "; it is drawn at size " + std::to_string(size));
+    return size;
+}
+
 TextCache::Entry TextCache::Rasterise(const Look& look, const Entry* before)
 {
     Entry entry { .look = look };
@@ -92,7 +122,7 @@ TextCache::Entry TextCache::Rasterise(const Look& look, const Entry* before)
     // Spaces alone show nothing, and the font library makes no picture of them.
     if (lines.find_first_not_of('\n') == std::string::npos)
         return entry;
-    SurfacePtr surface = Render(look, lines, OutputPointSize(box, entry.laid, look.scale, font));
+    SurfacePtr surface = Render(look, lines, WithinAScreenful(look, entry.laid.lines, OutputPointSize(box, entry.laid, look.scale, font)));
     if (m_fontBroken && !surface)
         return entry;
     if (surface)

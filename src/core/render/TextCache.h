@@ -67,6 +67,7 @@ private:
     TTF_Font* Font(int pointSize, bool bold);
     static TextBox BoxOf(const Look& look);
     SurfacePtr Render(const Look& look, const std::string& lines, int pointSize);
+    int WithinAScreenful(const Look& look, const std::vector<std::string>& lines, int pointSize);
     void Report(const std::string& message);
     // `before` is what the owner showed until now, if anything: its lines serve again when only the
     // colour or the output's scale changed.
