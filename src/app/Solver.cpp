@@ -2,6 +2,7 @@
 #include "app/LevelFlight.h"
 #include "app/ProgressBar.h"
 #include "app/SweepWorkers.h"
+#include "level/HintTiming.h"
 #include "level/LevelFile.h"
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int MostMoments = 20;
+// No player waits longer than this for a wall to come by, and no hint is launched later (its
+// `launchAt` is at most 20 s): a slow mover's round trip is swept over this much of it only, which
+// also bounds the game time a flight takes to this plus the level's time limit.
+constexpr double LatestMoment = LongestSharedRoundTrip;
 constexpr double Frame = 1.0 / 60;
 constexpr float NarrowestWindow = 0.5f;
 // Windows measured at a coarser step than this cannot tell a 0.5 degree window from none.
@@ -158,7 +163,7 @@ std::vector<double> LaunchMoments(const LevelDesign& design)
     for (const WallDesign& wall : design.walls)
         if (wall.mover && wall.mover->speed > 0)
             cycle = std::max(cycle, 2.0 * (wall.mover->b - wall.mover->a).Length() / wall.mover->speed);
-    long frames = std::lround(cycle / Frame);
+    long frames = std::lround(std::min(cycle, LatestMoment) / Frame);
     if (frames <= 1)
         return { 0.0 };
     long count = std::min<long>(MostMoments, frames);

@@ -29,9 +29,10 @@ struct AngleWindow {
 
 struct LevelDesign;
 
-// The moments a level with moving walls is swept at: spread over the longest mover's round trip,
-// whole frames apart, with the hint's own moment in place of the nearest so that its window is
-// measured. Only the start (0) for a level whose walls stand still.
+// The moments a level with moving walls is swept at: spread over the longest mover's round trip, or
+// over the first 20 s when that is longer, whole frames apart, with the hint's own moment in place
+// of the nearest so that its window is measured. Only the start (0) for a level whose walls stand
+// still.
 std::vector<double> LaunchMoments(const LevelDesign& design);
 
 // The windows of a sweep around the circle, `step` degrees from one angle to the next starting at 0.

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <csignal>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +67,15 @@ void Work(LevelFlyer& flyer, const std::vector<FlightPlan>& plans, SharedTable& 
     }
 }
 
+// A worker ends with the process that started it, however that ends (a kill -9 included): left
+// behind, it would fly on for nobody at a whole core. The parent may have gone before the worker
+// asked to be told, and then the worker has already been handed to another.
+void EndWithParent(pid_t parent)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(1);
+}
+
 std::string DescribeEnd(int status)
 {
     if (WIFSIGNALED(status))
@@ -96,9 +107,11 @@ SweepResult FlyAll(LevelFlyer& flyer, const std::vector<FlightPlan>& plans, int 
         Work(flyer, plans, *table, progress);
     } else {
         std::vector<pid_t> workers;
+        pid_t parent = getpid();
         for (int job = 0; job < jobs; ++job) {
             pid_t pid = fork();
             if (pid == 0) {
+                EndWithParent(parent);
                 Work(flyer, plans, *table, {});
                 _exit(0);
             }

@@ -78,6 +78,9 @@ void BallSelector::SelectThisBall()
     if (IsOwned()) {
         ChooseBall(BallNumber);
     } else {
+        // Bought and chosen reach the store together: a game killed in between must not leave the
+        // ball owned while the old one is still chosen.
+        DataSaver::Batch oneWrite;
         PlayerData& record = DataSaver::PlayerData();
         record.AddBall(Ball(BallNumber));
         record.CB = BallNumber;

@@ -151,6 +151,22 @@ TEST_F(SolvedLevels, ABallThatNeverLeavesItsBoxIsCountedAsCircling)
     EXPECT_EQ(level.problems, (std::vector<std::string> { "no launch wins", "the hint does not win" }));
 }
 
+// A player lets go within seconds, not minutes: a slow wall is swept over the first 20 s of its
+// round trip, so each flight waits at most that long before its launch.
+TEST(SolverTest, ASlowMoverIsSweptOverTheFirstSecondsOfItsRoundTrip)
+{
+    testing::LevelWorld build { { testing::BoxedLevelWithASlowMover() } };
+    std::ostringstream progress;
+    SolveResult result = Solve(build.assets.Path(), { .levels = { "1" }, .step = 60, .jobs = 1 }, progress, false);
+    ASSERT_EQ(result.error, "");
+    const LevelSolution& level = result.levels[0];
+    ASSERT_EQ(level.moments.size(), 20u);
+    for (std::size_t m = 0; m < level.moments.size(); ++m)
+        ASSERT_NEAR(level.moments[m].launchAt, static_cast<double>(m), 1e-9) << "one second apart";
+    EXPECT_EQ(level.flights, 20u * 6);
+    EXPECT_EQ(level.undecided, level.flights);
+}
+
 TEST_F(SolvedLevels, ALevelFileThatDoesNotReadIsReportedAndTheOthersAreStillSolved)
 {
     std::ostringstream out, err;

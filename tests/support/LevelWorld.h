@@ -83,4 +83,13 @@ inline std::string LevelWith(const std::string& walls, int gateHits = 1, float h
         + R"(], "hint": {"degrees": )" + std::to_string(hintDegrees) + "}}";
 }
 
+// The aim shut in a box the ball never leaves, and outside it a wall that takes four minutes to
+// glide there and back: every flight circles until its time runs out, at every moment swept.
+inline std::string BoxedLevelWithASlowMover()
+{
+    return LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
+        {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0},
+        {"at": [0, 3], "size": [1, 0.4], "hits": 0, "mover": {"a": [-3, 3], "b": [3, 3], "speed": 0.05}})", 99, 80);
+}
+
 }

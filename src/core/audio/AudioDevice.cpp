@@ -1,9 +1,11 @@
 #include "core/audio/AudioDevice.h"
 #include "core/DebugLog.h"
 #include "core/Runtime.h"
+#include "core/audio/QuietSoundLibraries.h"
 #include "core/audio/Synth.h"
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 namespace brimoza {
@@ -33,24 +35,41 @@ AudioDevice::AudioDevice(DebugLog& log, bool open)
 }
 
 // OpenAL's error after a failed open names whatever its last output driver tripped over ("Out of
-// Memory" from ALSA on a machine without a sound card), which is not what happened: say that plainly.
+// Memory" from ALSA on a machine without a sound card), which is not what happened: say that plainly,
+// in one line, also on standard error, where a player who started the game from a terminal looks.
 void AudioDevice::Open()
 {
+    QuietSoundLibraries();
     m_device = alcOpenDevice(nullptr);
+    KeepLibraryLines();
     if (!m_device) {
         alcGetError(nullptr);
-        m_log.Write("Audio: no audio device; playing silent (OpenAL found no output to open, " + DriverChoice() + ")");
+        SaySilent("OpenAL found no output to open, " + DriverChoice());
         return;
     }
     m_context = alcCreateContext(m_device, nullptr);
+    KeepLibraryLines();
     if (m_context && alcMakeContextCurrent(m_context))
         return;
-    m_log.Write("Audio: no audio device; playing silent (OpenAL could not start its output: " + AlcErrorText(m_device) + ")");
+    SaySilent("OpenAL could not start its output: " + AlcErrorText(m_device));
     if (m_context)
         alcDestroyContext(m_context);
     m_context = nullptr;
     alcCloseDevice(m_device);
     m_device = nullptr;
+}
+
+void AudioDevice::SaySilent(const std::string& why)
+{
+    std::string line = "Audio: no audio device; playing silent (" + why + ")";
+    m_log.Write(line);
+    std::cerr << line << '\n';
+}
+
+void AudioDevice::KeepLibraryLines()
+{
+    for (const std::string& line : TakeSoundLibraryLines())
+        m_log.Write("Audio: " + line);
 }
 
 AudioDevice::~AudioDevice()
@@ -97,6 +116,7 @@ ALuint AudioDevice::MakeBuffer(const std::string& clip)
 
 bool AudioDevice::FailedWhile(const std::string& doing)
 {
+    KeepLibraryLines();
     ALenum error = alGetError();
     if (error == AL_NO_ERROR)
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The sound output: OpenAL Soft's default device with one context, and the clips made for it. A
 // machine without a usable device is normal (no sound card, no driver OpenAL can use): the device
-// then stays silent, says so once in the log, and every source keeps the same timing without making
-// a sound.
+// then stays silent, says so once in the log and on standard error, and every source keeps the same
+// timing without making a sound. What the sound libraries themselves report goes to the log only.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <map>
@@ -33,6 +33,8 @@ public:
 
 private:
     void Open();
+    void SaySilent(const std::string& why);
+    void KeepLibraryLines();
     ALuint MakeBuffer(const std::string& clip);
 
     DebugLog& m_log;
