@@ -32,7 +32,8 @@ deps=$out/deps
 prefix=$deps/prefix
 mkdir -p "$deps" "$prefix/include" "$prefix/lib"
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+# JOBS caps the parallel compiles on a shared machine.
+jobs=${JOBS:-$(nproc)}
 
 source tools/web-sources.sh
 
