@@ -16,8 +16,9 @@ target_link_options(brimoza_site PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -l
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
   "SHELL:--pre-js ${WEB_PLATFORM}/Storage.js" "SHELL:--pre-js ${WEB_PLATFORM}/AudioUnlock.js"
   "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js")
+# Linked into program/, from which the site assembly takes it under names of its content.
 set_target_properties(brimoza_site PROPERTIES OUTPUT_NAME brimoza SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${BRIMOZA_SITE_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program
   LINK_DEPENDS "${WEB_PLATFORM}/Storage.js;${WEB_PLATFORM}/AudioUnlock.js;${WEB_PLATFORM}/Drawing.js;${ASSET_STAMP}")
 add_dependencies(brimoza_site brimoza_assets)
 
@@ -29,8 +30,7 @@ target_link_options(brimoza_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -
 set_target_properties(brimoza_node PROPERTIES OUTPUT_NAME brimoza-node SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS ${WEB_PLATFORM}/NodeEnvironment.js)
 
-# The page, its manifest, icons and service worker around the program.
+# The page, its manifest, icons and service worker around the program (web/assemble-site.mjs).
 add_custom_target(brimoza_site_files ALL
-  COMMAND ${CMAKE_COMMAND} -DWEB=${CMAKE_SOURCE_DIR}/web -DSITE=${BRIMOZA_SITE_DIR}
-          -P ${CMAKE_SOURCE_DIR}/cmake/WriteSite.cmake
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/assemble-site.mjs ${CMAKE_BINARY_DIR}/program ${BRIMOZA_SITE_DIR}
   DEPENDS brimoza_site)

@@ -3,10 +3,12 @@
 // line more for every answer sent: `sent STATUS PATH ENCODING BYTES` (BYTES with the headers).
 // A phone pays for every byte: a file the site assembly compressed beside it (FILE.br, FILE.gz) is
 // sent compressed to a browser that takes it, a file named after its content is kept for a year,
-// and every other file is revalidated by its ETag and Last-Modified, which an unchanged one answers
+// and every other file is revalidated by its ETag (a digest of its content, so that a build that
+// wrote the same file again changes nothing) or its Last-Modified, which an unchanged one answers
 // with 304 and no body.
 // A file that cannot be opened gets a status of its own and the server goes on; a download the
 // browser drops closes its file at once, so a phone that reloads mid-download leaks nothing.
+import { createHash } from 'node:crypto';
 import { constants } from 'node:fs';
 import { open, stat as statOf } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -67,21 +69,22 @@ async function serve(request, response) {
       answer(response, 404, 'not found');
       return;
     }
-    const headers = headersOf(file, variant.encoding, stat);
-    if (unchanged(request.headers, headers, stat)) {
-      delete headers['Content-Length'];
-      response.writeHead(304, headers);
+    const headers = headersOf(file, variant.encoding, stat, await digestOf(variant.file, handle, stat));
+    const status = unchanged(request.headers, headers, stat) ? 304 : 200;
+    if (status === 304) delete headers['Content-Length'];
+    for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+    response.writeHead(status);
+    if (status === 304) {
       response.end();
       return;
     }
-    response.writeHead(200, headers);
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
     // The stream closes the file when the download ends or fails, and pipeline ends the stream
     // when the browser drops the connection; a dropped download is no error of ours.
-    pipeline(handle.createReadStream(), response, (error) => {
+    pipeline(handle.createReadStream({ start: 0 }), response, (error) => {
       if (error && error.code !== 'ERR_STREAM_PREMATURE_CLOSE') console.error(`serve: ${path}: ${error.message}`);
     });
     streaming = true;
@@ -108,12 +111,28 @@ async function variantFor(file, acceptEncoding = '') {
   return { file, encoding: null };
 }
 
-function headersOf(file, encoding, stat) {
+// The digests of the files served, until a file's size or time changes; requests that come while
+// one is being read share it.
+const digests = new Map();
+function digestOf(file, handle, stat) {
+  const known = digests.get(file);
+  if (known && known.size === stat.size && known.mtimeMs === stat.mtimeMs) return known.digest;
+  const digest = (async () => {
+    const hash = createHash('sha256');
+    for await (const chunk of handle.createReadStream({ start: 0, autoClose: false })) hash.update(chunk);
+    return hash.digest('base64url').slice(0, 22);
+  })();
+  digests.set(file, { size: stat.size, mtimeMs: stat.mtimeMs, digest });
+  digest.catch(() => digests.delete(file));
+  return digest;
+}
+
+function headersOf(file, encoding, stat, digest) {
   return {
     'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': stat.size,
     'Cache-Control': namedByContent.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
     // Each encoding is a body of its own, so it has an ETag of its own.
-    ETag: `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? `-${encoding}` : ''}"`,
+    ETag: `"${digest}${encoding ? `-${encoding}` : ''}"`,
     'Last-Modified': stat.mtime.toUTCString(),
     Vary: 'Accept-Encoding',
     ...(encoding && { 'Content-Encoding': encoding }),

@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, truncateSync, writeFileSync,
+  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, truncateSync, utimesSync,
+  writeFileSync,
 } from 'node:fs';
 import { get } from 'node:http';
 import { connect } from 'node:net';
@@ -237,6 +238,11 @@ test('each file goes compressed where the browser takes it, and only once to a b
   const gzip = await fetchFrom(server, program,
     { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': brotli.headers.etag } });
   assert.deepEqual(gzip, { status: 200, body: 'program in gzip' });
+  // A build that wrote a file again with the same content has not changed it for the browser.
+  const page = await fetchFrom(server, '/index.html', { withHeaders: true });
+  writeFileSync(join(site, 'index.html'), index);
+  utimesSync(join(site, 'index.html'), new Date(), new Date(Date.now() + 60e3));
+  assert.equal((await fetchFrom(server, '/index.html', { headers: { 'If-None-Match': page.headers.etag } })).status, 304);
   const past = new Date(Date.now() - 86400e3).toUTCString();
   assert.equal((await fetchFrom(server, '/index.html', { headers: { 'If-Modified-Since': past } })).status, 200);
   assertStillServing(server);
