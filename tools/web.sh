@@ -25,7 +25,7 @@ while (($#)); do
 done
 
 tools/install-packages.sh emscripten nodejs dpkg-dev tcl cmake make build-essential \
-  fonts-dejavu-core nlohmann-json3-dev
+  fonts-dejavu-core nlohmann-json3-dev python3-fonttools
 
 out=$root/build-web
 deps=$out/deps
