@@ -359,7 +359,8 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   assert.equal(now.prefs.language, 0, 'choices still hold for this visit');
   const said = now.log.filter((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite'));
   assert.equal(said.length, 1, `said once: ${JSON.stringify(now.log)}`);
-  assert.ok(warnings.some((text) => text.includes('progress cannot be kept')), 'the console says why');
+  const aboutStorage = warnings.filter((text) => /keeps no data|cannot be kept|prefs\.sqlite/.test(text));
+  assert.deepEqual(aboutStorage, [said[0]], 'the console says why, once');
 });
 
 test('the first frame of a first visit on two phone links (figures only)', async () => {
