@@ -29,11 +29,12 @@ self.addEventListener('activate', (event) => {
 });
 
 // This build's cache first, then the network for anything it does not hold. The page is kept under
-// './' however it was asked for.
+// './', whether it was asked for by the folder or by its name.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const key = request.mode === 'navigate' ? './' : request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const key = request.mode === 'navigate' && /\/(index\.html)?$/.test(url.pathname) ? './' : request;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(key, { ignoreSearch: true }))
     .then((hit) => hit || fetch(request)));
