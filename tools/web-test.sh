@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build's tests, run by CI after the main tests: builds the site (tools/web.sh), checks that
 # every level flies the same in WebAssembly as natively (tools/web-check-levels.sh), then plays the
-# site in a headless Chromium as on a phone (tests/web/browser.test.mjs), with screenshots in
+# site in a headless Chromium as on a phone (tests/web/browser.test.mjs) and checks the packed font
+# (tests/web/font.test.mjs), with screenshots in
 # build-web/browser-test/. Skips, saying why, only where emscripten or Chromium cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -25,14 +25,15 @@ while (($#)); do
 done
 
 tools/install-packages.sh emscripten nodejs dpkg-dev tcl cmake make build-essential \
-  fonts-dejavu-core nlohmann-json3-dev
+  fonts-dejavu-core nlohmann-json3-dev python3-fonttools
 
 out=$root/build-web
 deps=$out/deps
 prefix=$deps/prefix
 mkdir -p "$deps" "$prefix/include" "$prefix/lib"
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+# JOBS caps the parallel compiles on a shared machine.
+jobs=${JOBS:-$(nproc)}
 
 source tools/web-sources.sh
 

@@ -2,14 +2,18 @@
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
 // reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
-// the game still starts; where the browser keeps nothing, the game says so once and plays on.
+// the game still starts; a new build costs only the files it changed, and the player is offered a
+// restart into it; where the browser keeps nothing, the game says so once and plays on. The
+// server's log counts every byte it sends: a first visit sends each file once, compressed. Last,
+// the first frame is timed on two phone links, fresh.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
 //   PLAYWRIGHT_CORE    the playwright-core package folder
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { once } from 'node:events';
+import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -33,40 +37,76 @@ function findChromium() {
   throw new Error('no chromium on PATH; set BRIMOZA_CHROMIUM');
 }
 
-let server, address, context, page, profile;
+let server, address, context, page, profile, work;
 // Per step: how long each browser frame callback (the game's frame) took, in milliseconds.
 const figures = {};
+// Every answer the server sent, as its log says: status, path, encoding and bytes with the headers.
+const sent = [];
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Flags for a machine with no network but loopback: nothing reaches out at start.
+const browserArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+
+// Serves FOLDER on PORT (0: a free one), its log going to `sent`.
+function startServer(folder, port = 0) {
+  const child = spawn(process.execPath, [join(root, 'web/serve.mjs'), folder, String(port), '--log'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((done, fail) => {
+    let said = '';
+    child.stdout.on('data', (text) => {
+      const lines = (said + text).split('\n');
+      said = lines.pop();
+      for (const line of lines) {
+        const serving = /^serving (\S+)/.exec(line);
+        if (serving) done({ child, address: serving[1] });
+        const answer = /^sent (\d+) (\S+) (\S+) (\d+)$/.exec(line);
+        if (answer) sent.push({ status: Number(answer[1]), path: answer[2], encoding: answer[3], bytes: Number(answer[4]) });
+      }
+    });
+    child.on('exit', (code) => fail(new Error(`the site server stopped (${code})`)));
+  });
+}
+
+// What the server sent since the last call, once it has sent nothing for half a second.
+async function takeSent() {
+  for (let count = -1; count !== sent.length;) {
+    count = sent.length;
+    await new Promise((wake) => setTimeout(wake, 500));
+  }
+  return sent.splice(0);
+}
+
+const filesSent = (answers) => answers.filter((answer) => answer.status === 200).map((answer) => answer.path).sort();
+const bytesOf = (answers) => answers.reduce((sum, answer) => sum + answer.bytes, 0);
+
+// Times every frame callback; the game's main loop is the only one on the page.
+function timeFrames() {
+  const frames = window.brimozaFrameTimes = [];
+  const original = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => original((now) => {
+    const start = performance.now();
+    callback(now);
+    frames.push(performance.now() - start);
+    if (window.brimozaFirstFrame === undefined && window.Module && Module.calledRun) window.brimozaFirstFrame = performance.now();
+  });
+}
+
+// The program's files of the site in FOLDER, as its page names them.
+function programOf(folder) {
+  const named = /var program = (\{.*\});/.exec(readFileSync(join(folder, 'index.html'), 'utf8'));
+  assert.ok(named, `${folder}/index.html names no program`);
+  return JSON.parse(named[1]);
+}
 
 before(async () => {
   mkdirSync(out, { recursive: true });
-  server = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  address = await new Promise((done, fail) => {
-    server.stdout.on('data', (text) => {
-      const found = /serving (\S+)/.exec(String(text));
-      if (found) done(found[1]);
-    });
-    server.on('exit', (code) => fail(new Error(`the site server stopped (${code})`)));
-  });
-  profile = mkdtempSync(join(tmpdir(), 'brimoza-chromium-'));
-  // Flags for a machine with no network but loopback: nothing reaches out at start.
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  work = mkdtempSync(join(tmpdir(), 'brimoza-web-test-'));
+  ({ child: server, address } = await startServer(site));
+  profile = join(work, 'profile');
   context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args,
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    executablePath: findChromium(), headless: true, args: browserArgs, ...phone,
   });
-  // Times every frame callback; the game's main loop is the only one on the page.
-  await context.addInitScript(() => {
-    const frames = window.brimozaFrameTimes = [];
-    const original = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => original((now) => {
-      const start = performance.now();
-      callback(now);
-      frames.push(performance.now() - start);
-      if (window.brimozaFirstFrame === undefined && window.Module && Module.calledRun) window.brimozaFirstFrame = performance.now();
-    });
-  });
+  await context.addInitScript(timeFrames);
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', (error) => console.log('page error:', error.message));
 });
@@ -74,7 +114,7 @@ before(async () => {
 after(async () => {
   await context?.close();
   server?.kill();
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  if (work) rmSync(work, { recursive: true, force: true });
   console.log('figures:', JSON.stringify(figures, null, 1));
 });
 
@@ -215,8 +255,32 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   }));
 });
 
+test('a first visit sends each file of the site once, compressed where it compresses', async () => {
+  // The worker starts once the game's downloads are kept, and keeps the rest of the site.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  const visit = await takeSent();
+  const files = filesSent(visit);
+  assert.deepEqual(files.filter((path, at) => files.indexOf(path) !== at), [], 'sent more than once');
+  const program = programOf(site);
+  const siteFiles = ['/', '/manifest.webmanifest', '/icon-192.png', '/icon-512.png', '/service-worker.js',
+    ...Object.values(program).map((part) => `/${part.url}`)];
+  assert.deepEqual(files.filter((path) => !siteFiles.includes(path)), [], 'sent files the site does not list');
+  for (const path of Object.values(program).map((part) => `/${part.url}`).concat('/')) {
+    assert.ok(files.includes(path), `${path} was not sent`);
+  }
+  const compressed = new Set(readdirSync(site).filter((name) => /\.(br|gz)$/.test(name))
+    .map((name) => `/${name.replace(/\.(br|gz)$/, '')}`.replace(/^\/index\.html$/, '/')));
+  for (const answer of visit.filter((sentFile) => sentFile.status === 200 && compressed.has(sentFile.path))) {
+    assert.notEqual(answer.encoding, 'identity', `${answer.path} was sent uncompressed`);
+  }
+  figures.firstVisitSent = { bytes: bytesOf(visit), files: files.length, answers: visit.length };
+});
+
 test('a reload keeps the progress and the language; the canvas follows a turn', async () => {
   figures.warmLoad = await load('reload');
+  // Everything is kept: only the worker's own script is asked for, to look for a newer build.
+  assert.deepEqual(filesSent(await takeSent()).filter((path) => path !== '/service-worker.js'), [],
+    'a reload downloaded again');
   const now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
   assert.equal(now.prefs.language, 1, 'the language chosen is still Russian');
   assert.equal(JSON.parse(now.prefs.PlayerData).LevelsProperty[0].iC, true, 'the tutorial is still won');
@@ -246,6 +310,46 @@ test('offline, the game still starts', async () => {
   }
 });
 
+test('a new build that changed one file sends only that file, and a tap restarts into it', async () => {
+  // The second build: the site built again over the first, its asset package alone changed.
+  const second = join(work, 'second-site'), program = join(work, 'program');
+  cpSync(site, second, { recursive: true });
+  mkdirSync(program);
+  const first = programOf(site);
+  for (const kind of ['js', 'wasm', 'data']) copyFileSync(join(site, first[kind].url), join(program, `brimoza.${kind}`));
+  appendFileSync(join(program, 'brimoza.data'), 'past the last asset: a second build');
+  execFileSync(process.execPath, [join(root, 'web/assemble-site.mjs'), program, second], { stdio: 'ignore' });
+  const changed = programOf(second);
+  assert.equal(changed.js.url, first.js.url);
+  assert.equal(changed.wasm.url, first.wasm.url);
+  assert.notEqual(changed.data.url, first.data.url);
+
+  // Deployed at the same address; the game running from the worker's cache finds it and offers it.
+  server.kill();
+  await once(server, 'exit');
+  await takeSent();
+  ({ child: server } = await startServer(second, new URL(address).port));
+  await load('reload');
+  const offer = page.locator('#update');
+  await offer.waitFor({ state: 'visible', timeout: 20000 });
+  assert.match(await offer.textContent(), /новая версия/, 'offered in the language chosen, Russian');
+  await screenshot('9-new-version-offered');
+  const update = await takeSent();
+  assert.deepEqual(filesSent(update), ['/', `/${changed.data.url}`, '/service-worker.js'].sort(),
+    'the new build sent more than the files it changed and the two that name them');
+  assert.notEqual(update.find((answer) => answer.path === `/${changed.data.url}`).encoding, 'identity');
+  figures.newBuildSent = { bytes: bytesOf(update), files: filesSent(update).length };
+
+  await offer.tap();
+  await page.waitForFunction((name) => window.program?.data.url === name && window.brimozaFirstFrame !== undefined,
+    changed.data.url, { timeout: 20000 });
+  const now = await waitFor('the menu of the new build', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  assert.equal(now.prefs.language, 1, 'the progress and the language survive the update');
+  assert.equal(await page.locator('#update').isVisible(), false);
+  assert.deepEqual(filesSent(await takeSent()).filter((path) => path !== '/service-worker.js'), [],
+    'the restart downloaded again');
+});
+
 test('where the browser keeps nothing, the game says so once and plays on', async () => {
   // A page of its own on which IndexedDB is refused, as some private modes do; the helpers use `page`.
   page = await context.newPage();
@@ -262,7 +366,7 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   // whose disk cannot be written.
   let now = await waitFor('the notice that progress is not kept',
     (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
-  await screenshot('9-no-storage-notice');
+  await screenshot('10-no-storage-notice');
   await tap('InformationClose');
   await tap('EnglishToggle');
   await tap('LanguageSubmit');
@@ -271,5 +375,41 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
   assert.equal(now.reducedMotion, true, 'the browser asks for less motion, and the game follows it');
   const said = now.log.filter((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite'));
   assert.equal(said.length, 1, `said once: ${JSON.stringify(now.log)}`);
-  assert.ok(warnings.some((text) => text.includes('progress cannot be kept')), 'the console says why');
+  const aboutStorage = warnings.filter((text) => /keeps no data|cannot be kept|prefs\.sqlite/.test(text));
+  assert.deepEqual(aboutStorage, [said[0]], 'the console says why, once');
+});
+
+test('the first frame of a first visit on two phone links (figures only)', async () => {
+  const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: browserArgs });
+  try {
+    figures.firstVisitOnLink = {};
+    const links = [{ name: '9 Mbit/s, 85 ms', mbit: 9, upMbit: 1.5, latency: 85 },
+      { name: '1.6 Mbit/s, 150 ms', mbit: 1.6, upMbit: 0.75, latency: 150 }];
+    for (const link of links) {
+      const fresh = await browser.newContext(phone);
+      await fresh.addInitScript(timeFrames);
+      const tab = await fresh.newPage();
+      const devtools = await fresh.newCDPSession(tab);
+      await devtools.send('Network.enable');
+      await devtools.send('Network.emulateNetworkConditions', { offline: false, latency: link.latency,
+        downloadThroughput: link.mbit * 125000, uploadThroughput: link.upMbit * 125000 });
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await takeSent();
+      await tab.goto(address);
+      // While it downloads, the page shows how much has come.
+      const share = await tab.waitForFunction(() => {
+        const shown = /Loading… (\d+) %/.exec(document.getElementById('status')?.textContent);
+        const width = parseFloat(document.querySelector('#bar > div')?.style.width);
+        return shown && Number(shown[1]) > 0 && Math.abs(width - Number(shown[1])) < 1 && Number(shown[1]);
+      }, null, { timeout: 60000, polling: 50 });
+      assert.ok(await share.jsonValue() < 100);
+      if (link === links.at(-1)) await tab.screenshot({ path: join(out, '11-loading-on-a-slow-link.png') });
+      await tab.waitForFunction(() => window.brimozaFirstFrame !== undefined, null, { timeout: 60000 });
+      const firstFrameMs = Math.round(await tab.evaluate(() => window.brimozaFirstFrame));
+      figures.firstVisitOnLink[link.name] = { firstFrameMs, cpuSlowdown: 4, bytesSent: bytesOf(await takeSent()) };
+      await fresh.close();
+    }
+  } finally {
+    await browser.close();
+  }
 });

@@ -1,11 +1,13 @@
 // The site server (web/serve.mjs) on loopback, as a phone's browser treats it: downloads dropped
 // part-way, files it may not read, and a process out of file descriptors. The server must answer
-// each with a status and go on serving, and a dropped download must not keep its file open.
+// each with a status and go on serving, and a dropped download must not keep its file open. What it
+// sends costs a phone: compressed where the site has it, and nothing again that the browser holds.
 // Needs only node, not the WebAssembly build: the site here is a few files in a temporary folder.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, truncateSync, writeFileSync,
+  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, truncateSync, utimesSync,
+  writeFileSync,
 } from 'node:fs';
 import { get } from 'node:http';
 import { connect } from 'node:net';
@@ -17,6 +19,7 @@ import { fileURLToPath } from 'node:url';
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const index = '<!doctype html><title>Brimoza</title>';
 const servers = [];
+const programName = 'brimoza.0123456789abcdef.wasm';
 let work, site, serveScript;
 
 // Root reads every file whatever its mode, so the server runs as nobody when the tests run as root.
@@ -38,6 +41,12 @@ before(() => {
   writeFileSync(join(site, 'locked.js'), 'kept from everyone');
   chmodSync(join(site, 'locked.js'), 0o000);
   mkdirSync(join(site, 'icons'));
+  // The site assembly's output in small: a program named after its content with both compressions
+  // beside it, and a page with gzip only.
+  writeFileSync(join(site, programName), 'program');
+  writeFileSync(join(site, `${programName}.br`), 'program in brotli');
+  writeFileSync(join(site, `${programName}.gz`), 'program in gzip');
+  writeFileSync(join(site, 'index.html.gz'), 'page in gzip');
   execFileSync('mkfifo', [join(site, 'pipe.js')]);
 });
 
@@ -76,14 +85,15 @@ function assertStillServing(server) {
   assert.equal(server.signalCode, null, `the server was killed: ${server.errors}`);
 }
 
-// One whole GET on a fresh connection: its status and body.
-function fetchFrom(server, path) {
+// One whole GET on a fresh connection: its status and body, and with `withHeaders` its headers.
+function fetchFrom(server, path, { headers = {}, withHeaders = false } = {}) {
   return new Promise((done, fail) => {
-    get({ host: '127.0.0.1', port: server.port, path, agent: false, timeout: 5000 }, (response) => {
+    get({ host: '127.0.0.1', port: server.port, path, headers, agent: false, timeout: 5000 }, (response) => {
       let body = '';
       response.setEncoding('utf8');
       response.on('data', (chunk) => { body += chunk; });
-      response.on('end', () => done({ status: response.statusCode, body }));
+      response.on('end', () => done({ status: response.statusCode, body,
+        ...(withHeaders && { headers: response.headers }) }));
     }).on('timeout', function () { this.destroy(new Error('no answer within 5 s')); })
       .on('error', (error) => fail(new Error(`GET ${path}: ${error.message}. The server said: ${server.errors}`)));
   });
@@ -195,5 +205,45 @@ test('with every file descriptor taken, a request is answered 503 and the server
   }
   assert.ok(await eventually(() => taken() <= idle), 'the server kept the closed connections open');
   assert.deepEqual(await fetchFrom(server, '/'), { status: 200, body: index });
+  assertStillServing(server);
+});
+
+test('each file goes compressed where the browser takes it, and only once to a browser that holds it', async () => {
+  const server = await startServer();
+  const program = `/${programName}`;
+  const cases = [
+    { path: program, accept: 'gzip, deflate, br', body: 'program in brotli', encoding: 'br' },
+    { path: program, accept: 'gzip, deflate', body: 'program in gzip', encoding: 'gzip' },
+    { path: program, accept: 'br;q=0, gzip', body: 'program in gzip', encoding: 'gzip' },
+    { path: program, accept: '', body: 'program', encoding: undefined },
+    { path: '/', accept: 'gzip, deflate, br', body: 'page in gzip', encoding: 'gzip' },
+    { path: '/index.html', accept: 'identity', body: index, encoding: undefined },
+  ];
+  for (const { path, accept, body, encoding } of cases) {
+    const asked = `${path} taking "${accept}"`;
+    const first = await fetchFrom(server, path, { headers: { 'Accept-Encoding': accept }, withHeaders: true });
+    assert.equal(first.status, 200, asked);
+    assert.equal(first.body, body, asked);
+    assert.equal(first.headers['content-encoding'], encoding, asked);
+    assert.equal(first.headers.vary, 'Accept-Encoding', asked);
+    assert.equal(first.headers['cache-control'], path === program ? 'public, max-age=31536000, immutable' : 'no-cache', asked);
+    // The copy it holds, named by its ETag or its date, comes back as 304 with no body.
+    for (const held of [{ 'If-None-Match': first.headers.etag }, { 'If-Modified-Since': first.headers['last-modified'] }]) {
+      const again = await fetchFrom(server, path, { headers: { 'Accept-Encoding': accept, ...held } });
+      assert.deepEqual(again, { status: 304, body: '' }, `${asked} holding ${JSON.stringify(held)}`);
+    }
+  }
+  // Another encoding's copy is another body: it is sent whole.
+  const brotli = await fetchFrom(server, program, { headers: { 'Accept-Encoding': 'br' }, withHeaders: true });
+  const gzip = await fetchFrom(server, program,
+    { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': brotli.headers.etag } });
+  assert.deepEqual(gzip, { status: 200, body: 'program in gzip' });
+  // A build that wrote a file again with the same content has not changed it for the browser.
+  const page = await fetchFrom(server, '/index.html', { withHeaders: true });
+  writeFileSync(join(site, 'index.html'), index);
+  utimesSync(join(site, 'index.html'), new Date(), new Date(Date.now() + 60e3));
+  assert.equal((await fetchFrom(server, '/index.html', { headers: { 'If-None-Match': page.headers.etag } })).status, 304);
+  const past = new Date(Date.now() - 86400e3).toUTCString();
+  assert.equal((await fetchFrom(server, '/index.html', { headers: { 'If-Modified-Since': past } })).status, 200);
   assertStillServing(server);
 });

@@ -8,9 +8,9 @@ Module.preRun.push(function () {
     reported: false,
     copying: false,
     again: false,
+    // Said once, by the game's store, when it first writes (its log reaches the console too).
     refuse: function (error) {
       storage.refusal = String(error && error.message || error);
-      console.warn('Brimoza: progress cannot be kept in this browser: ' + storage.refusal);
     },
     // Why the browser keeps nothing, the first time it is called after a refusal; else null.
     persist: function () {
