@@ -1,5 +1,6 @@
 #include "flow/SetupNotice.h"
 #include "core/Runtime.h"
+#include "core/platform/Persistence.h"
 #include "flow/GameManager.h"
 #include "menu/InformationPanel.h"
 
@@ -11,7 +12,8 @@ void SetupNotice::OnFrame()
         return;
     KeyValueStore::Health health = World().Store().GetHealth();
     GameManager* game = GameManager::Instance();
-    bool storeTrouble = !m_toldAboutStore && health != KeyValueStore::Health::Saving;
+    // A copy of the game that another one keeps from writing may not have tried to write yet.
+    bool storeTrouble = !m_toldAboutStore && (health != KeyValueStore::Health::Saving || DataFolderKeptElsewhere());
     bool noLevels = !m_toldAboutLevels && game && game->LevelCount() <= 0;
     if (!storeTrouble && !noLevels)
         return;
@@ -26,7 +28,10 @@ void SetupNotice::OnFrame()
         return;
     }
     m_toldAboutStore = true;
-    panel->ShowKeyedMessage(health == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead : EnglishText::ProgressNotKept);
+    if (DataFolderKeptElsewhere())
+        panel->ShowKeyedMessage(EnglishText::GameOpenElsewhere);
+    else
+        panel->ShowKeyedMessage(health == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead : EnglishText::ProgressNotKept);
 }
 
 }

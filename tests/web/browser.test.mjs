@@ -2,7 +2,9 @@
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
 // reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
-// the game still starts; where the browser keeps nothing, the game says so once and plays on.
+// the game still starts; a second tab says the game is open in the first and writes nothing, until a
+// reload after the first has closed; where the browser keeps nothing, or has no IndexedDB at all,
+// the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
@@ -112,6 +114,13 @@ async function tap(name) {
   const now = await waitFor(`${name} to show`, shown(name));
   const at = await onPage([widget(now, name).x, widget(now, name).y]);
   await page.touchscreen.tap(at.x, at.y);
+}
+
+// The panels change behind the loading overlay; a tap counts once it has lifted.
+async function openSettings() {
+  await tap('SettingsButton');
+  await waitFor('the settings', shown('SoundButton'), 5);
+  await page.waitForTimeout(1500);
 }
 
 async function screenshot(name) {
@@ -243,6 +252,63 @@ test('offline, the game still starts', async () => {
   } finally {
     await context.setOffline(false);
   }
+});
+
+test('a second copy says the game is open elsewhere and writes nothing; closing the first hands over', async () => {
+  const first = page;
+  const before = (await state()).prefs;
+  page = await context.newPage();
+  await load('goto');
+  // In the player's language, which the second copy read from the progress it may not write.
+  await waitFor('the notice that the game is open elsewhere',
+    (seen) => /другой вкладке/.test(widget(seen, 'InformationText')?.text));
+  await screenshot('9-open-elsewhere');
+  const second = page;
+
+  // The first copy goes on saving: its music switch is turned off. Then the second turns the sound
+  // off, which is what used to write its stale copy of everything over the first one's.
+  page = first;
+  await first.bringToFront();
+  await openSettings();
+  await tap('MusicButton');
+  await waitFor('the music switch to be saved', (seen) => seen.prefs.music !== before.music, 5);
+  page = second;
+  await second.bringToFront();
+  await tap('InformationClose');
+  await openSettings();
+  await tap('SoundButton');
+  const here = await waitFor('the sound switched here', (seen) => seen.prefs.sound !== before.sound, 5);
+  assert.ok(here.log.some((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite (the game is open in another tab')),
+    'the second copy says why it keeps nothing');
+
+  await first.close();
+  await load('reload');
+  let now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  assert.equal(now.prefs.sound, before.sound, 'the second copy wrote nothing');
+  assert.notEqual(now.prefs.music, before.music, 'the first copy\'s last save is there');
+  assert.equal(JSON.parse(now.prefs.PlayerData).LevelsProperty[0].iC, true, 'the tutorial is still won');
+  // The reloaded page took over: it is told nothing, and what it saves is kept.
+  await page.waitForTimeout(1500);
+  const told = widget(await state(), 'InformationText')?.text;
+  assert.ok(!/другой вкладке/.test(told), `the page that took over is told nothing: ${told}`);
+  await openSettings();
+  await tap('SoundButton');
+  await waitFor('the sound switched', (seen) => seen.prefs.sound !== before.sound, 5);
+  await load('reload');
+  now = await waitFor('the menu', (seen) => seen.scene === 1);
+  assert.notEqual(now.prefs.sound, before.sound, 'the page that took over saves');
+});
+
+test('without IndexedDB at all, the game says progress is not kept and plays on', async () => {
+  page = await context.newPage();
+  await page.addInitScript(() => { delete window.indexedDB; });
+  await load('goto');
+  assert.equal(await page.evaluate(() => typeof indexedDB), 'undefined');
+  await tap('AdPrivacyAccept');
+  await waitFor('the notice that progress is not kept', (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
+  await tap('InformationClose');
+  await waitFor('the language panel', shown('LanguageSubmit'));
+  await page.close();
 });
 
 test('where the browser keeps nothing, the game says so once and plays on', async () => {

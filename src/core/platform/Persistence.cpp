@@ -5,4 +5,6 @@ namespace brimoza {
 // The kernel keeps what was written to a file, so there is nothing more to do.
 std::optional<std::string> PersistDataFolder() { return std::nullopt; }
 
+bool DataFolderKeptElsewhere() { return false; }
+
 }

@@ -7,7 +7,12 @@
 namespace brimoza {
 
 // Called after each committed write; cheap, and never blocks the frame. Gives why the writes will not
-// last, the first time that is known (a browser that refuses to keep the page's storage).
+// last, the first time that is known (a browser that refuses to keep the page's storage, or a page
+// that found the game open in another tab, which is the one that writes).
 std::optional<std::string> PersistDataFolder();
+
+// Another copy of the game writes the data folder, so nothing this one does is kept. On a desktop the
+// folder's lock stops a second copy before it starts, so this is never true there.
+bool DataFolderKeptElsewhere();
 
 }
