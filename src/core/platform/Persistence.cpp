@@ -7,4 +7,7 @@ std::optional<std::string> PersistDataFolder() { return std::nullopt; }
 
 bool DataFolderKeptElsewhere() { return false; }
 
+// Files in the data folder are the player's own; nothing clears them unasked.
+void AskToKeepDataFolder() { }
+
 }

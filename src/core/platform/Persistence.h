@@ -15,4 +15,8 @@ std::optional<std::string> PersistDataFolder();
 // folder's lock stops a second copy before it starts, so this is never true there.
 bool DataFolderKeptElsewhere();
 
+// Asks the platform to keep the data folder even when space runs short: a browser may otherwise
+// clear a site's storage unasked. The player has something to lose from their first win on.
+void AskToKeepDataFolder();
+
 }

@@ -18,6 +18,20 @@ EM_JS(char*, TakeStorageRefusal, (), {
 });
 
 EM_JS(bool, OpenElsewhere, (), { return !!(Module.brimozaStorage && Module.brimozaStorage.openElsewhere()); });
+
+// The browser decides, without asking or by asking the player; either way the game plays on. A site
+// already kept is not asked again.
+EM_JS(void, AskForPersistentStorage, (), {
+    if (typeof navigator === 'undefined' || !navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function (kept) {
+        if (kept) return;
+        return navigator.storage.persist().then(function (granted) {
+            console.log('Brimoza: the browser ' + (granted ? 'keeps' : 'may clear') + ' the saved progress when space runs short');
+        });
+    }).catch(function (error) { console.warn('Brimoza: cannot ask the browser to keep the progress: ' + error); });
+});
+
+bool g_askedToKeep { false };
 }
 
 std::optional<std::string> PersistDataFolder()
@@ -31,5 +45,13 @@ std::optional<std::string> PersistDataFolder()
 }
 
 bool DataFolderKeptElsewhere() { return OpenElsewhere(); }
+
+void AskToKeepDataFolder()
+{
+    if (g_askedToKeep)
+        return;
+    g_askedToKeep = true;
+    AskForPersistentStorage();
+}
 
 }
