@@ -34,12 +34,23 @@ enum class EnglishText {
     // Under the settings panel's switch for less motion on screen, beside the sound and music
     // switches, whose icons say what they are.
     Motion,
-    // Said by a second copy of the game (another tab, or the installed app beside a tab), which
-    // saves nothing.
+    // Keeping progress safe. A second copy of the game (another tab, or the installed app beside a
+    // tab) says it saves nothing; the settings panel's export and import of a progress code, and
+    // what they tell the player. The file's place or name follows ProgressCodeFile and
+    // NoProgressCode, and why nothing was saved follows ProgressCodeNotSaved.
     GameOpenElsewhere,
+    ExportProgress,
+    ImportProgress,
+    ProgressCodeCopied,
+    ProgressCodeFile,
+    ProgressCodeNotSaved,
+    PasteProgressCode,
+    ProgressImported,
+    ProgressCodeDamaged,
+    NoProgressCode,
 };
 
-inline constexpr int EnglishTextCount = 69;
+inline constexpr int EnglishTextCount = 78;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -55,7 +66,8 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "RestartWhenStuck",
     "HintsTitle",
     "Motion",
-    "GameOpenElsewhere",
+    "GameOpenElsewhere", "ExportProgress", "ImportProgress", "ProgressCodeCopied", "ProgressCodeFile",
+    "ProgressCodeNotSaved", "PasteProgressCode", "ProgressImported", "ProgressCodeDamaged", "NoProgressCode",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

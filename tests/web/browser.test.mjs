@@ -3,7 +3,8 @@
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
 // reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
 // the game still starts; a second tab says the game is open in the first and writes nothing, until a
-// reload after the first has closed; where the browser keeps nothing, or has no IndexedDB at all,
+// reload after the first has closed; progress exported as a download comes back whole when pasted
+// in on a fresh profile; where the browser keeps nothing, or has no IndexedDB at all,
 // the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
@@ -68,6 +69,13 @@ before(async () => {
       frames.push(performance.now() - start);
       if (window.brimozaFirstFrame === undefined && window.Module && Module.calledRun) window.brimozaFirstFrame = performance.now();
     });
+    // Counts the game's requests that the browser keep the site's storage.
+    const storage = navigator.storage;
+    const persist = storage.persist.bind(storage);
+    storage.persist = () => {
+      window.brimozaPersistAsked = (window.brimozaPersistAsked || 0) + 1;
+      return persist();
+    };
   });
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', (error) => console.log('page error:', error.message));
@@ -143,6 +151,28 @@ async function load(how) {
   });
 }
 
+// A drag on the tutorial level as a thumb makes it: down near the ball, along to the hint's aim
+// point, held; `finger('touchEnd')` lifts it.
+async function tutorialFinger() {
+  const aim = await page.evaluate((degrees) => JSON.parse(Module.ccall('brimoza_aim_point', 'string',
+    ['number'], [degrees])), tutorial.hint.degrees);
+  assert.ok(aim, 'the tutorial level gives an aim point');
+  const end = await onPage(aim);
+  const start = { x: end.x - 30, y: end.y + 40 };
+  const touch = await context.newCDPSession(page);
+  const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
+    { type, touchPoints: at ? [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] : [] });
+  const drag = async () => {
+    await finger('touchStart', start);
+    for (let step = 1; step <= 10; step++) {
+      await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
+      await page.waitForTimeout(16);
+    }
+    await page.waitForTimeout(150);
+  };
+  return { finger, drag };
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -179,23 +209,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   await page.waitForTimeout(1500);
   await screenshot('3-tutorial');
 
-  // A drag as a thumb makes it: down near the ball, along to the hint's aim point, held, lifted.
-  const aim = await page.evaluate((degrees) => JSON.parse(Module.ccall('brimoza_aim_point', 'string',
-    ['number'], [degrees])), tutorial.hint.degrees);
-  assert.ok(aim, 'the tutorial level gives an aim point');
-  const end = await onPage(aim);
-  const start = { x: end.x - 30, y: end.y + 40 };
-  const touch = await context.newCDPSession(page);
-  const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
-    { type, touchPoints: at ? [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] : [] });
-  const drag = async () => {
-    await finger('touchStart', start);
-    for (let step = 1; step <= 10; step++) {
-      await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
-      await page.waitForTimeout(16);
-    }
-    await page.waitForTimeout(150);
-  };
+  const { finger, drag } = await tutorialFinger();
   // The same drag taken over by the system (a gesture, the notification shade) launches nothing: the
   // words on how to aim, gone at a launch, stay.
   await drag();
@@ -205,6 +219,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
 
   await drag();
   await screenshot('4-aiming');
+  assert.equal(await page.evaluate(() => window.brimozaPersistAsked), undefined, 'kept storage asked for before a win');
   await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
   await finger('touchEnd');
 
@@ -215,6 +230,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   now = await waitFor('the tutorial to be won', (seen) => JSON.parse(seen.prefs.PlayerData || '{}')
     .LevelsProperty?.[0]?.iC === true, 15);
   assert.equal(now.prefs.isTutorial, 2);
+  await page.waitForFunction(() => window.brimozaPersistAsked === 1, null, { timeout: 5000 });
   await waitFor('the level-complete panel', shown('LevelCompletePanel'), 15);
   await screenshot('6-tutorial-won');
   figures.memory = await page.evaluate(() => ({
@@ -297,6 +313,54 @@ test('a second copy says the game is open elsewhere and writes nothing; closing 
   await load('reload');
   now = await waitFor('the menu', (seen) => seen.scene === 1);
   assert.notEqual(now.prefs.sound, before.sound, 'the page that took over saves');
+});
+
+test('progress exported as a file and imported on a fresh profile comes back whole; a damaged code changes nothing', async () => {
+  const from = (await state()).prefs;
+  await openSettings();
+  const [download] = await Promise.all([page.waitForEvent('download'), tap('ExportButton')]);
+  assert.equal(download.suggestedFilename(), 'brimoza-progress.txt');
+  const code = readFileSync(await download.path(), 'utf8').trim();
+  await waitFor('the export message', (seen) => /brimoza-progress\.txt/.test(widget(seen, 'InformationText')?.text), 5);
+  await screenshot('10-exported');
+
+  // The same site under another name is another origin, with storage of its own: a fresh profile.
+  page = await context.newPage();
+  await page.goto(address.replace('127.0.0.1', 'localhost'));
+  await tap('AdPrivacyAccept');
+  await waitFor('the language panel', shown('LanguageSubmit'));
+  await page.waitForTimeout(1000);
+  await tap('LanguageSubmit');
+  await waitFor('the tutorial level', (seen) => seen.scene === 2);
+  // The tutorial is the way in: won, it leads to the menu.
+  await page.waitForTimeout(1500);
+  const { finger, drag } = await tutorialFinger();
+  await drag();
+  await finger('touchEnd');
+  await waitFor('the level-complete panel', shown('LevelCompletePanelMenu'), 15);
+  await page.waitForTimeout(1000);
+  if (shown('InformationOK')(await state())) await tap('InformationOK');
+  await tap('LevelCompletePanelMenu');
+  await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  await page.waitForTimeout(1000);
+  const fresh = (await state()).prefs;
+
+  page.once('dialog', (dialog) => dialog.accept(code.slice(0, -5)));
+  await openSettings();
+  await tap('ImportButton');
+  let now = await waitFor('the damaged code refused', (seen) => /damaged/.test(widget(seen, 'InformationText')?.text), 5);
+  assert.deepEqual(now.prefs, fresh, 'a damaged code changes nothing');
+  await tap('InformationClose');
+  page.once('dialog', (dialog) => dialog.accept(code));
+  await tap('ImportButton');
+  now = await waitFor('the progress imported', (seen) => seen.scene === 1 && !seen.widgets.some((shown) => shown.name === 'SettingsPanelBack')
+    && /Прогресс импортирован/.test(widget(seen, 'InformationText')?.text), 10);
+  await screenshot('11-imported');
+  await load('reload');
+  now = await waitFor('the menu', (seen) => seen.scene === 1);
+  for (const key of ['PlayerData', 'language', 'sound', 'music', 'reducedMotion', 'isTutorial'])
+    assert.deepEqual(now.prefs[key], from[key], key);
+  await page.close();
 });
 
 test('without IndexedDB at all, the game says progress is not kept and plays on', async () => {
