@@ -62,6 +62,18 @@ void SoundManager::ToggleSound()
     }
 }
 
+void SoundManager::FollowStoredSwitches()
+{
+    Sound = SoundState();
+    AudioSource* music = musicSource.Get();
+    if (!music)
+        return;
+    if (MusicState() && !music->IsPlaying())
+        music->Play();
+    else if (!MusicState() && music->IsPlaying())
+        music->Stop();
+}
+
 void SoundManager::PlayCollectSound()
 {
     if (Sound)

@@ -25,6 +25,9 @@ public:
     bool MusicState() const;
     void ToggleMusic();
     void ToggleSound();
+    // Takes up the stored switches again after something other than the toggles changed them (an
+    // imported progress code): the effects follow the sound switch, the music starts or stops.
+    void FollowStoredSwitches();
     void PlayCollectSound();
     void PlayDeathSound();
     void PlayWallCollisionSound(float pitch);

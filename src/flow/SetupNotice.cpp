@@ -1,5 +1,6 @@
 #include "flow/SetupNotice.h"
 #include "core/Runtime.h"
+#include "core/platform/Persistence.h"
 #include "flow/GameManager.h"
 #include "menu/InformationPanel.h"
 #include "progress/DataSaver.h"
@@ -11,7 +12,8 @@ void SetupNotice::OnFrame()
     const KeyValueStore& store = World().Store();
     GameManager* game = GameManager::Instance();
     bool noLevels = !m_toldAboutLevels && game && game->LevelCount() <= 0;
-    bool storeTrouble = !m_toldAboutStore && store.GetHealth() != KeyValueStore::Health::Saving;
+    // A copy of the game that another one keeps from writing may not have tried to write yet.
+    bool storeTrouble = !m_toldAboutStore && (store.GetHealth() != KeyValueStore::Health::Saving || DataFolderKeptElsewhere());
     bool damaged = !m_toldAboutDamage && store.DamagedCopy();
     bool setAside = !m_toldAboutSetAside && DataSaver::SetAsideThisRun();
     if (!noLevels && !storeTrouble && !damaged && !setAside)
@@ -28,8 +30,11 @@ void SetupNotice::OnFrame()
         panel->InformationText(panel->InformationText() + " " + (World().Config().assetDir / "levels").string());
     } else if (storeTrouble) {
         m_toldAboutStore = true;
-        panel->ShowKeyedMessage(store.GetHealth() == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead
-                                                                                    : EnglishText::ProgressNotKept);
+        if (DataFolderKeptElsewhere())
+            panel->ShowKeyedMessage(EnglishText::GameOpenElsewhere);
+        else
+            panel->ShowKeyedMessage(store.GetHealth() == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead
+                                                                                        : EnglishText::ProgressNotKept);
     } else if (damaged) {
         m_toldAboutDamage = true;
         panel->ShowKeyedMessage(EnglishText::DamagedProgressSetAside);

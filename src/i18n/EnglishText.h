@@ -37,9 +37,23 @@ enum class EnglishText {
     // What the store set aside for the player: a damaged file (its name follows), a record that did
     // not read back.
     DamagedProgressSetAside, UnreadableProgressSetAside,
+    // Keeping progress safe. A second copy of the game (another tab, or the installed app beside a
+    // tab) says it saves nothing; the settings panel's export and import of a progress code, and
+    // what they tell the player. The file's place or name follows ProgressCodeFile and
+    // NoProgressCode, and why nothing was saved follows ProgressCodeNotSaved.
+    GameOpenElsewhere,
+    ExportProgress,
+    ImportProgress,
+    ProgressCodeCopied,
+    ProgressCodeFile,
+    ProgressCodeNotSaved,
+    PasteProgressCode,
+    ProgressImported,
+    ProgressCodeDamaged,
+    NoProgressCode,
 };
 
-inline constexpr int EnglishTextCount = 70;
+inline constexpr int EnglishTextCount = 80;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -56,6 +70,8 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "HintsTitle",
     "Motion",
     "DamagedProgressSetAside", "UnreadableProgressSetAside",
+    "GameOpenElsewhere", "ExportProgress", "ImportProgress", "ProgressCodeCopied", "ProgressCodeFile",
+    "ProgressCodeNotSaved", "PasteProgressCode", "ProgressImported", "ProgressCodeDamaged", "NoProgressCode",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -2,6 +2,7 @@
 // (LevelFailed), and the panel routines that clear the level away behind the overlay.
 #include "core/render/SpriteRenderer.h"
 #include "core/Runtime.h"
+#include "core/platform/Persistence.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "level/AnimatedEmoji.h"
@@ -72,6 +73,8 @@ void LevelController::ShowLevelCompletePanel()
         return;
     int N = LevelNumber;
     World().AnalyticsService().Send("Level_Win", { { "Level", N } });
+    // From the first win on the player has progress to lose if the browser clears the site.
+    AskToKeepDataFolder();
     if (HintsPanel* hints = HintsPanel::Instance(); hints && hints->HintsButton())
         hints->HintsButton()->Hide();
     GameManager* game = GameManager::Instance();

@@ -1,5 +1,6 @@
 #include "audio/ToggleSounds.h"
 #include "core/render/SpriteLibrary.h"
+#include "menu/ProgressTransfer.h"
 #include "menu/ToggleMotion.h"
 #include "menu/URLOpener.h"
 #include "scenes/MenuPanels.h"
@@ -46,9 +47,33 @@ void BuildMotionButton(Entity& panel, float y)
             live->Toggle();
     });
 }
+
+
+// Progress taken to another device and back, side by side: each caption shrinks to its half.
+void BuildProgressButtons(Entity& panel, float y)
+{
+    ProgressTransfer& transfer = panel.Add<ProgressTransfer>();
+    Handle<ProgressTransfer> handle = HandleTo(transfer);
+    struct Half {
+        const char* name;
+        float x;
+        EnglishText caption;
+        void (ProgressTransfer::*operation)();
+    };
+    for (const Half& half : { Half { "ExportButton", -102, EnglishText::ExportProgress, &ProgressTransfer::Export },
+             Half { "ImportButton", 102, EnglishText::ImportProgress, &ProgressTransfer::Import } }) {
+        Button& button = ui::MakeTextButton(panel, half.name, { half.x, y, 196, 76 }, Raised, half.caption, 26);
+        button.Owner().FindChild(std::string(half.name) + "Caption")->Get<Label>()->shrinkToFit = true;
+        button.WireFromScene([handle, operation = half.operation] {
+            if (ProgressTransfer* live = handle.Get())
+                (live->*operation)();
+        });
+    }
+}
 }
 
-// Sound, music, motion and language; the privacy page; and what is not there yet.
+// Sound, music, motion and language; the privacy page; progress export and import; and what is
+// not there yet.
 Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 {
     Entity& panel = MakeWindowPanel(canvas, menu, "SettingsPanel", EnglishText::Settings);
@@ -66,14 +91,15 @@ Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 
     URLOpener& opener = panel.Add<URLOpener>();
     Handle<URLOpener> link = HandleTo(opener);
-    ui::MakeTextButton(panel, "PrivacyButton", { 0, 40, 400, 76 }, Raised, EnglishText::PrivacyPolicy, 30).WireFromScene([link] {
+    ui::MakeTextButton(panel, "PrivacyButton", { 0, 25, 400, 76 }, Raised, EnglishText::PrivacyPolicy, 30).WireFromScene([link] {
         if (URLOpener* live = link.Get())
             live->OpenURL(GameSettings::Get().privacyPolicyUrl);
     });
-    ui::MakeTextButton(panel, "AboutButton", { 0, 140, 400, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
-    ui::MakeTextButton(panel, "ConnectButton", { 0, 240, 400, 76 }, Raised, EnglishText::Connect, 30)
+    ui::MakeTextButton(panel, "AboutButton", { 0, 110, 400, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
+    ui::MakeTextButton(panel, "ConnectButton", { 0, 195, 400, 76 }, Raised, EnglishText::Connect, 30)
         .WireFromScene(Call(menu, &MainMenu::ComingSoon));
-    ui::MakeTextButton(panel, "SignOutButton", { 0, 340, 400, 76 }, palette::Night, EnglishText::SignOut, 30)
+    BuildProgressButtons(panel, 280);
+    ui::MakeTextButton(panel, "SignOutButton", { 0, 365, 400, 76 }, palette::Night, EnglishText::SignOut, 30)
         .WireFromScene(Call(menu, &MainMenu::SignOutConfirmation));
     return panel;
 }

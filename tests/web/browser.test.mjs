@@ -3,9 +3,11 @@
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
 // reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
 // the game still starts; a new build costs only the files it changed, and the player is offered a
-// restart into it; where the browser keeps nothing, the game says so once and plays on. The
-// server's log counts every byte it sends: a first visit sends each file once, compressed. Last,
-// the first frame is timed on two phone links, fresh.
+// restart into it; a second tab says the game is open in the first and writes nothing, until a
+// reload after the first has closed; progress exported as a download comes back whole when pasted
+// in on a fresh profile; where the browser keeps nothing, or has no IndexedDB at all, the game says
+// so once and plays on. The server's log counts every byte it sends: a first visit sends each file
+// once, compressed. Last, the first frame is timed on two phone links, fresh.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
 //   BRIMOZA_CHROMIUM   the browser, else chromium on PATH
@@ -106,6 +108,15 @@ before(async () => {
   context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args: browserArgs, ...phone,
   });
+  // Counts the game's requests that the browser keep the site's storage.
+  await context.addInitScript(() => {
+    const storage = navigator.storage;
+    const persist = storage.persist.bind(storage);
+    storage.persist = () => {
+      window.brimozaPersistAsked = (window.brimozaPersistAsked || 0) + 1;
+      return persist();
+    };
+  });
   await context.addInitScript(timeFrames);
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', (error) => console.log('page error:', error.message));
@@ -154,6 +165,13 @@ async function tap(name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// The panels change behind the loading overlay; a tap counts once it has lifted.
+async function openSettings() {
+  await tap('SettingsButton');
+  await waitFor('the settings', shown('SoundButton'), 5);
+  await page.waitForTimeout(1500);
+}
+
 async function screenshot(name) {
   await page.screenshot({ path: join(out, `${name}.png`) });
 }
@@ -172,6 +190,28 @@ async function load(how) {
       transferredBytes: resources.reduce((sum, entry) => sum + entry.transferSize, navigation.transferSize),
     };
   });
+}
+
+// A drag on the tutorial level as a thumb makes it: down near the ball, along to the hint's aim
+// point, held; `finger('touchEnd')` lifts it.
+async function tutorialFinger() {
+  const aim = await page.evaluate((degrees) => JSON.parse(Module.ccall('brimoza_aim_point', 'string',
+    ['number'], [degrees])), tutorial.hint.degrees);
+  assert.ok(aim, 'the tutorial level gives an aim point');
+  const end = await onPage(aim);
+  const start = { x: end.x - 30, y: end.y + 40 };
+  const touch = await context.newCDPSession(page);
+  const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
+    { type, touchPoints: at ? [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] : [] });
+  const drag = async () => {
+    await finger('touchStart', start);
+    for (let step = 1; step <= 10; step++) {
+      await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
+      await page.waitForTimeout(16);
+    }
+    await page.waitForTimeout(150);
+  };
+  return { finger, drag };
 }
 
 function median(values) {
@@ -211,23 +251,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   await page.waitForTimeout(1500);
   await screenshot('3-tutorial');
 
-  // A drag as a thumb makes it: down near the ball, along to the hint's aim point, held, lifted.
-  const aim = await page.evaluate((degrees) => JSON.parse(Module.ccall('brimoza_aim_point', 'string',
-    ['number'], [degrees])), tutorial.hint.degrees);
-  assert.ok(aim, 'the tutorial level gives an aim point');
-  const end = await onPage(aim);
-  const start = { x: end.x - 30, y: end.y + 40 };
-  const touch = await context.newCDPSession(page);
-  const finger = (type, at) => touch.send('Input.dispatchTouchEvent',
-    { type, touchPoints: at ? [{ x: Math.round(at.x), y: Math.round(at.y), id: 1 }] : [] });
-  const drag = async () => {
-    await finger('touchStart', start);
-    for (let step = 1; step <= 10; step++) {
-      await finger('touchMove', { x: start.x + (end.x - start.x) * step / 10, y: start.y + (end.y - start.y) * step / 10 });
-      await page.waitForTimeout(16);
-    }
-    await page.waitForTimeout(150);
-  };
+  const { finger, drag } = await tutorialFinger();
   // The same drag taken over by the system (a gesture, the notification shade) launches nothing: the
   // words on how to aim, gone at a launch, stay.
   await drag();
@@ -237,6 +261,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
 
   await drag();
   await screenshot('4-aiming');
+  assert.equal(await page.evaluate(() => window.brimozaPersistAsked), undefined, 'kept storage asked for before a win');
   await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
   await finger('touchEnd');
 
@@ -247,6 +272,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   now = await waitFor('the tutorial to be won', (seen) => JSON.parse(seen.prefs.PlayerData || '{}')
     .LevelsProperty?.[0]?.iC === true, 15);
   assert.equal(now.prefs.isTutorial, 2);
+  await page.waitForFunction(() => window.brimozaPersistAsked === 1, null, { timeout: 5000 });
   await waitFor('the level-complete panel', shown('LevelCompletePanel'), 15);
   await screenshot('6-tutorial-won');
   figures.memory = await page.evaluate(() => ({
@@ -348,6 +374,111 @@ test('a new build that changed one file sends only that file, and a tap restarts
   assert.equal(await page.locator('#update').isVisible(), false);
   assert.deepEqual(filesSent(await takeSent()).filter((path) => path !== '/service-worker.js'), [],
     'the restart downloaded again');
+});
+
+test('a second copy says the game is open elsewhere and writes nothing; closing the first hands over', async () => {
+  const first = page;
+  const before = (await state()).prefs;
+  page = await context.newPage();
+  await load('goto');
+  // In the player's language, which the second copy read from the progress it may not write.
+  await waitFor('the notice that the game is open elsewhere',
+    (seen) => /другой вкладке/.test(widget(seen, 'InformationText')?.text));
+  await screenshot('12-open-elsewhere');
+  const second = page;
+
+  // The first copy goes on saving: its music switch is turned off. Then the second turns the sound
+  // off, which is what used to write its stale copy of everything over the first one's.
+  page = first;
+  await first.bringToFront();
+  await openSettings();
+  await tap('MusicButton');
+  await waitFor('the music switch to be saved', (seen) => seen.prefs.music !== before.music, 5);
+  page = second;
+  await second.bringToFront();
+  await tap('InformationClose');
+  await openSettings();
+  await tap('SoundButton');
+  const here = await waitFor('the sound switched here', (seen) => seen.prefs.sound !== before.sound, 5);
+  assert.ok(here.log.some((line) => line.startsWith('Store: cannot keep /data/prefs.sqlite (the game is open in another tab')),
+    'the second copy says why it keeps nothing');
+
+  await first.close();
+  await load('reload');
+  let now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  assert.equal(now.prefs.sound, before.sound, 'the second copy wrote nothing');
+  assert.notEqual(now.prefs.music, before.music, 'the first copy\'s last save is there');
+  assert.equal(JSON.parse(now.prefs.PlayerData).LevelsProperty[0].iC, true, 'the tutorial is still won');
+  // The reloaded page took over: it is told nothing, and what it saves is kept.
+  await page.waitForTimeout(1500);
+  const told = widget(await state(), 'InformationText')?.text;
+  assert.ok(!/другой вкладке/.test(told), `the page that took over is told nothing: ${told}`);
+  await openSettings();
+  await tap('SoundButton');
+  await waitFor('the sound switched', (seen) => seen.prefs.sound !== before.sound, 5);
+  await load('reload');
+  now = await waitFor('the menu', (seen) => seen.scene === 1);
+  assert.notEqual(now.prefs.sound, before.sound, 'the page that took over saves');
+});
+
+test('progress exported as a file and imported on a fresh profile comes back whole; a damaged code changes nothing', async () => {
+  const from = (await state()).prefs;
+  await openSettings();
+  const [download] = await Promise.all([page.waitForEvent('download'), tap('ExportButton')]);
+  assert.equal(download.suggestedFilename(), 'brimoza-progress.txt');
+  const code = readFileSync(await download.path(), 'utf8').trim();
+  await waitFor('the export message', (seen) => /brimoza-progress\.txt/.test(widget(seen, 'InformationText')?.text), 5);
+  await screenshot('13-exported');
+
+  // The same site under another name is another origin, with storage of its own: a fresh profile.
+  page = await context.newPage();
+  await page.goto(address.replace('127.0.0.1', 'localhost'));
+  await tap('AdPrivacyAccept');
+  await waitFor('the language panel', shown('LanguageSubmit'));
+  await page.waitForTimeout(1000);
+  await tap('LanguageSubmit');
+  await waitFor('the tutorial level', (seen) => seen.scene === 2);
+  // The tutorial is the way in: won, it leads to the menu.
+  await page.waitForTimeout(1500);
+  const { finger, drag } = await tutorialFinger();
+  await drag();
+  await finger('touchEnd');
+  await waitFor('the level-complete panel', shown('LevelCompletePanelMenu'), 15);
+  await page.waitForTimeout(1000);
+  if (shown('InformationOK')(await state())) await tap('InformationOK');
+  await tap('LevelCompletePanelMenu');
+  await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
+  await page.waitForTimeout(1000);
+  const fresh = (await state()).prefs;
+
+  page.once('dialog', (dialog) => dialog.accept(code.slice(0, -5)));
+  await openSettings();
+  await tap('ImportButton');
+  let now = await waitFor('the damaged code refused', (seen) => /damaged/.test(widget(seen, 'InformationText')?.text), 5);
+  assert.deepEqual(now.prefs, fresh, 'a damaged code changes nothing');
+  await tap('InformationClose');
+  page.once('dialog', (dialog) => dialog.accept(code));
+  await tap('ImportButton');
+  now = await waitFor('the progress imported', (seen) => seen.scene === 1 && !seen.widgets.some((shown) => shown.name === 'SettingsPanelBack')
+    && /Прогресс импортирован/.test(widget(seen, 'InformationText')?.text), 10);
+  await screenshot('14-imported');
+  await load('reload');
+  now = await waitFor('the menu', (seen) => seen.scene === 1);
+  for (const key of ['PlayerData', 'language', 'sound', 'music', 'reducedMotion', 'isTutorial'])
+    assert.deepEqual(now.prefs[key], from[key], key);
+  await page.close();
+});
+
+test('without IndexedDB at all, the game says progress is not kept and plays on', async () => {
+  page = await context.newPage();
+  await page.addInitScript(() => { delete window.indexedDB; });
+  await load('goto');
+  assert.equal(await page.evaluate(() => typeof indexedDB), 'undefined');
+  await tap('AdPrivacyAccept');
+  await waitFor('the notice that progress is not kept', (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
+  await tap('InformationClose');
+  await waitFor('the language panel', shown('LanguageSubmit'));
+  await page.close();
 });
 
 test('where the browser keeps nothing, the game says so once and plays on', async () => {

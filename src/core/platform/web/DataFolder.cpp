@@ -7,7 +7,8 @@ std::optional<std::filesystem::path> ResolveDataFolder(const char*, const char*)
 
 std::optional<std::filesystem::path> DefaultDataFolder() { return "/data"; }
 
-// One page has the folder to itself: each tab has its own copy in memory.
+// Each page has its own copy of the folder in memory; which one writes it back is settled by the
+// page's Web Lock in Storage.js, before the game starts (DataFolderKeptElsewhere).
 DataFolderLock::DataFolderLock(const std::filesystem::path&)
     : m_state(State::Held)
 {
