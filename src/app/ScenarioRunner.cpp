@@ -162,12 +162,14 @@ std::string ScenarioRunner::Aim(float degrees, int frames)
 std::string ScenarioRunner::LevelHint(HintDesign& hint) const
 {
     int scene = m_runtime.ActiveScene();
+    int level = SceneOrder::LevelOf(scene);
     std::vector<std::filesystem::path> files = LevelFiles(m_runtime.Config().assetDir);
-    if (scene < 2 || scene - 2 >= static_cast<int>(files.size()))
+    if (scene < SceneOrder::FirstLevel || level > static_cast<int>(files.size()))
         return "scene " + std::to_string(scene) + " is not a level";
-    LevelReadResult read = ReadLevelFile(files[scene - 2]);
+    const std::filesystem::path& file = files[static_cast<std::size_t>(level - 1)];
+    LevelReadResult read = ReadLevelFile(file);
     if (!read.level)
-        return DescribeProblems(files[scene - 2], read.problems);
+        return DescribeProblems(file, read.problems);
     hint = read.level->hint;
     return {};
 }

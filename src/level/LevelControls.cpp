@@ -85,9 +85,9 @@ void LevelController::RestartLevel()
     game->UseInvisibleTrigger = false;
     if (game->SpeedRun) {
         game->SpeedRunTimer = 0;
-        game->LoadScene(GameManager::FirstLevelScene, false);
+        game->LoadScene(SceneOrder::FirstLevel, false);
     } else {
-        game->LoadScene(LevelNumber + 1, false);
+        game->LoadScene(SceneOrder::OfLevel(LevelNumber), false);
     }
 }
 
@@ -113,7 +113,7 @@ void LevelController::EndSpeedRun()
 void LevelController::PlayNextLevel()
 {
     if (GameManager* game = GameManager::Instance())
-        game->LoadScene(LevelNumber + 2, true);
+        game->LoadScene(SceneOrder::OfLevel(LevelNumber + 1), true);
 }
 
 void LevelController::Menu()
@@ -127,7 +127,7 @@ void LevelController::Menu()
         // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
         game->UseHint = false;
         game->HintLevel = 0;
-        game->LoadScene(GameManager::MainMenuScene, false);
+        game->LoadScene(SceneOrder::MainMenu, false);
     }
 }
 
@@ -147,7 +147,7 @@ Routine LevelController::WaitForRewardedAd()
     if (ads->ProcessStatus == AdProcessStatus::rewarded) {
         DataSaver::PlayerData().AddLevel(Level(LevelNumber + 1));
         if (GameManager* game = GameManager::Instance())
-            game->LoadScene(LevelNumber + 2, false);
+            game->LoadScene(SceneOrder::OfLevel(LevelNumber + 1), false);
     } else if (ads->ProcessStatus == AdProcessStatus::error) {
         ShowMessage(EnglishText::SomethingWentWrong);
     }

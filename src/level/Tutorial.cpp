@@ -41,7 +41,7 @@ void Tutorial::OnCreated()
     GameManager* game = GameManager::Instance();
     bool tutorialPending = game && game->InTutorial();
     tutorialRun = tutorialPending;
-    Enabled = tutorialPending || World().ActiveScene() <= 4;
+    Enabled = tutorialPending || World().ActiveScene() <= SceneOrder::OfLevel(3);
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
         if (LevelController* level = LevelController::Instance())
             level->DisablePause();

@@ -38,7 +38,7 @@ void HintsPanel::Hints(int value)
 
 void HintsPanel::Init()
 {
-    bool onMenu = World().ActiveScene() == GameManager::MainMenuScene;
+    bool onMenu = World().ActiveScene() == SceneOrder::MainMenu;
     if (Entity* use = UseHintButton.Get())
         use->SetShown(!onMenu);
     Entity* button = hintsButton.Get();
@@ -54,7 +54,7 @@ void HintsPanel::HintsButtonOnClick()
     Entity* window = panel.Get();
     if (!window || window->IsShownSelf())
         return;
-    if (World().ActiveScene() != GameManager::MainMenuScene)
+    if (World().ActiveScene() != SceneOrder::MainMenu)
         if (LevelController* level = LevelController::Instance())
             level->PauseLevel();
     window->Show();

@@ -191,7 +191,7 @@ void InformationPanel::EnableOKButton(int phase)
     if (phase == 2)
         ok->AddTapListener([] {
             if (GameManager* game = GameManager::Instance())
-                game->LoadScene(GameManager::FirstLevelScene, false);
+                game->LoadScene(SceneOrder::FirstLevel, false);
         });
     ok->AddTapListener(close);
 }
