@@ -112,6 +112,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return {};
     case ScenarioStep::Load:
         return Load(command);
+    case ScenarioStep::LoadLevel:
+        return LoadLevel(command);
     case ScenarioStep::Widgets:
         PrintWidgets();
         return {};
@@ -280,6 +282,19 @@ std::string ScenarioRunner::Load(const ScenarioCommand& command)
             + std::to_string(m_runtime.SceneCount()) + " scenes";
     manager->LoadScene(command.number, command.interstitial);
     return {};
+}
+
+std::string ScenarioRunner::LoadLevel(const ScenarioCommand& command)
+{
+    int levels = SceneOrder::LevelCount(m_runtime.SceneCount());
+    if (levels < 1)
+        return "this build has no levels";
+    if (command.number < 1 || command.number > levels)
+        return "level " + std::to_string(command.number) + " is not in this build, which has levels 1 to "
+            + std::to_string(levels);
+    ScenarioCommand scene = command;
+    scene.number = SceneOrder::OfLevel(command.number);
+    return Load(scene);
 }
 
 std::string ScenarioRunner::Screenshot(const std::string& file)
