@@ -246,6 +246,8 @@ struct BrokenLocation {
     bool needsPermissionChecks;
 };
 
+void PrintTo(const BrokenLocation& location, std::ostream* out) { *out << location.name; }
+
 class BrokenLocationTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenLocation> {};
 
 TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce) {
@@ -318,6 +320,8 @@ struct MalformedRow {
     const char* insert;
     const char* reported;  // how the report names the row
 };
+
+void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
 class MalformedRowTest : public KeyValueStoreTest, public ::testing::WithParamInterface<MalformedRow> {};
 
