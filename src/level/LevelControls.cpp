@@ -1,5 +1,5 @@
 // The level's buttons, the automatic ball unlock, the speed-run record and the wall-hit pitch.
-#include "ads/AdsManager.h"
+#include "ads/RewardedAdRequest.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
@@ -34,15 +34,8 @@ bool Better(const OfflineScore& a, const OfflineScore& b)
 
 void LevelController::ShowMessage(EnglishText key)
 {
-    InformationPanel* panel = InformationPanel::Instance();
-    if (!panel)
-        return;
-    if (LanguageText* text = panel->languageText.Get()) {
-        text->englishText = key;
-        text->SetText();
-    }
-    panel->SetInfoText();
-    panel->Open();
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->ShowKeyedMessage(key);
 }
 
 void LevelController::PauseLevel()
@@ -131,27 +124,14 @@ void LevelController::Menu()
     }
 }
 
-void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }
-
-Routine LevelController::WaitForRewardedAd()
+void LevelController::SkipLevel()
 {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->StartRewardedAd()) {
-        ShowMessage(EnglishText::VideoNotAvailable);
-        co_return;
-    }
-    co_await While(AdsManager::RewardedAdInProcess);
-    ads = AdsManager::Instance();
-    if (!ads)
-        co_return;
-    if (ads->ProcessStatus == AdProcessStatus::rewarded) {
+    auto rewarded = [this] {
         DataSaver::PlayerData().AddLevel(Level(LevelNumber + 1));
         if (GameManager* game = GameManager::Instance())
             game->LoadScene(SceneOrder::OfLevel(LevelNumber + 1), false);
-    } else if (ads->ProcessStatus == AdProcessStatus::error) {
-        ShowMessage(EnglishText::SomethingWentWrong);
-    }
-    ads->ProcessStatus = AdProcessStatus::finished;
+    };
+    StartRoutine(WatchRewardedAd(rewarded, ShowMessage));
 }
 
 bool LevelController::UnlockItem()

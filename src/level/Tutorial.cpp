@@ -15,10 +15,7 @@ void ExplainInPanel(EnglishText key, int phase, bool behindCover)
     InformationPanel* panel = InformationPanel::Instance();
     if (!panel)
         return;
-    if (LanguageText* text = panel->languageText.Get()) {
-        text->englishText = key;
-        text->SetText();
-    }
+    panel->SetMessageKey(key);
     panel->EnableOKButton(phase);
     if (behindCover)
         panel->OpenBehindCover(true);

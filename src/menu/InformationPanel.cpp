@@ -111,12 +111,17 @@ void InformationPanel::EnableCross(bool enabled)
         label->colour.a = enabled ? 1 : 0;
 }
 
-void InformationPanel::ShowKeyedMessage(EnglishText key)
+void InformationPanel::SetMessageKey(EnglishText key)
 {
     if (LanguageText* text = languageText.Get()) {
         text->englishText = key;
         text->SetText();
     }
+}
+
+void InformationPanel::ShowKeyedMessage(EnglishText key)
+{
+    SetMessageKey(key);
     SetInfoText();
     Open();
 }
