@@ -119,7 +119,7 @@ Runtime* LevelFlyer::Game()
     if (m_buildList.empty())
         m_buildList = GameBuildListReadOnce(m_levelFiles, Effects::Off);
     StartGame(*m_runtime, m_buildList);
-    if (!RunUntil(*m_runtime, 10, [&] { return SceneReady(*m_runtime, GameManager::MainMenuScene); })) {
+    if (!RunUntil(*m_runtime, 10, [&] { return SceneReady(*m_runtime, SceneOrder::MainMenu); })) {
         m_runtime.reset();
         return nullptr;
     }
@@ -136,9 +136,9 @@ bool LevelFlyer::StartLevel(Runtime& runtime, const FlightPlan& plan)
     int ball = plan.ball.value_or(0);
     if (DataSaver::PlayerData().CurrentBall() != ball)
         DataSaver::PlayerData().CurrentBall(ball);
-    game->LoadSceneWithoutLoading(runtime.SceneCount() - 1);
+    game->LoadSceneWithoutLoading(SceneOrder::PassThrough(runtime.SceneCount()));
     runtime.RunFrame(Frame);
-    game->LoadSceneWithoutLoading(plan.level + 1);
+    game->LoadSceneWithoutLoading(SceneOrder::OfLevel(plan.level));
     runtime.RestartFixedSteps();
     runtime.RunFrame(Frame);
     LevelController* level = LevelController::Instance();

@@ -112,6 +112,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return {};
     case ScenarioStep::Load:
         return Load(command);
+    case ScenarioStep::LoadLevel:
+        return LoadLevel(command);
     case ScenarioStep::Widgets:
         PrintWidgets();
         return {};
@@ -162,12 +164,14 @@ std::string ScenarioRunner::Aim(float degrees, int frames)
 std::string ScenarioRunner::LevelHint(HintDesign& hint) const
 {
     int scene = m_runtime.ActiveScene();
+    int level = SceneOrder::LevelOf(scene);
     std::vector<std::filesystem::path> files = LevelFiles(m_runtime.Config().assetDir);
-    if (scene < 2 || scene - 2 >= static_cast<int>(files.size()))
+    if (scene < SceneOrder::FirstLevel || level > static_cast<int>(files.size()))
         return "scene " + std::to_string(scene) + " is not a level";
-    LevelReadResult read = ReadLevelFile(files[scene - 2]);
+    const std::filesystem::path& file = files[static_cast<std::size_t>(level - 1)];
+    LevelReadResult read = ReadLevelFile(file);
     if (!read.level)
-        return DescribeProblems(files[scene - 2], read.problems);
+        return DescribeProblems(file, read.problems);
     hint = read.level->hint;
     return {};
 }
@@ -278,6 +282,19 @@ std::string ScenarioRunner::Load(const ScenarioCommand& command)
             + std::to_string(m_runtime.SceneCount()) + " scenes";
     manager->LoadScene(command.number, command.interstitial);
     return {};
+}
+
+std::string ScenarioRunner::LoadLevel(const ScenarioCommand& command)
+{
+    int levels = SceneOrder::LevelCount(m_runtime.SceneCount());
+    if (levels < 1)
+        return "this build has no levels";
+    if (command.number < 1 || command.number > levels)
+        return "level " + std::to_string(command.number) + " is not in this build, which has levels 1 to "
+            + std::to_string(levels);
+    ScenarioCommand scene = command;
+    scene.number = SceneOrder::OfLevel(command.number);
+    return Load(scene);
 }
 
 std::string ScenarioRunner::Screenshot(const std::string& file)

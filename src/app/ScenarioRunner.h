@@ -34,6 +34,7 @@ private:
     std::string Where(const std::string& name) const;
     std::string WhereHint() const;
     std::string Load(const ScenarioCommand& command);
+    std::string LoadLevel(const ScenarioCommand& command);
     std::string Screenshot(const std::string& file);
     std::string ExpectScene(int scene) const;
     std::string ExpectLog(const std::string& text, bool present) const;

@@ -120,15 +120,26 @@ std::string SceneNumber(LineReader& reader, ScenarioCommand& command)
     return WholeNumber(reader, command.number, "N", true);
 }
 
-std::string SceneLoad(LineReader& reader, ScenarioCommand& command)
+// A scene change to a number: a scene's index or a level's, and whether it may show an interstitial.
+std::string NumberThenInterstitial(LineReader& reader, ScenarioCommand& command, std::string_view what, std::string_view after)
 {
-    if (std::string error = WholeNumber(reader, command.number, "INDEX", false); !error.empty())
+    if (std::string error = WholeNumber(reader, command.number, what, false); !error.empty())
         return error;
     std::string_view flag = reader.Word();
     if (!flag.empty() && flag != "interstitial")
-        return "expected \"interstitial\" or nothing after the index, not " + Quoted(flag);
+        return "expected \"interstitial\" or nothing after the " + std::string(after) + ", not " + Quoted(flag);
     command.interstitial = !flag.empty();
     return {};
+}
+
+std::string SceneLoad(LineReader& reader, ScenarioCommand& command)
+{
+    return NumberThenInterstitial(reader, command, "INDEX", "index");
+}
+
+std::string LevelLoad(LineReader& reader, ScenarioCommand& command)
+{
+    return NumberThenInterstitial(reader, command, "N", "level");
 }
 
 std::string ScreenPoint(LineReader& reader, ScenarioCommand& command)
@@ -238,6 +249,7 @@ constexpr std::array Forms {
     CommandForm { "release", ScenarioStep::Release, NoArguments, "release" },
     CommandForm { "cancel", ScenarioStep::Cancel, NoArguments, "cancel" },
     CommandForm { "load", ScenarioStep::Load, SceneLoad, "load INDEX [interstitial]" },
+    CommandForm { "level", ScenarioStep::LoadLevel, LevelLoad, "level N [interstitial]" },
     CommandForm { "widgets", ScenarioStep::Widgets, NoArguments, "widgets" },
     CommandForm { "screenshot", ScenarioStep::Screenshot, PngFile, "screenshot FILE.png" },
     CommandForm { "expect scene", ScenarioStep::ExpectScene, SceneNumber, "expect scene N" },

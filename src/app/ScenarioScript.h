@@ -19,6 +19,7 @@ enum class ScenarioStep {
     Release,
     Cancel,
     Load,
+    LoadLevel,
     Widgets,
     Screenshot,
     ExpectScene,

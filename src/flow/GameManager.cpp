@@ -51,12 +51,12 @@ void GameManager::OnAdsInitialized()
         language->Init();
     if (Entity* canvas = StaticCanvas.Get())
         SetTexts(*canvas);
-    CurrentScene = MainMenuScene;
+    CurrentScene = SceneOrder::MainMenu;
     World().clock.targetFrameRate = 60;
     KeepScreenAwake(true);
     if (HintsPanel* hints = HintsPanel::Instance())
         hints->Initialize();
-    LoadScene(MainMenuScene, false);
+    LoadScene(SceneOrder::MainMenu, false);
 }
 
 void GameManager::LoadScene(int buildIndex, bool showInterstitial)
@@ -74,12 +74,12 @@ void GameManager::LoadScene(int buildIndex, bool showInterstitial)
     }
     // The pass-through scene is only ever crossed: as a target it would leave a blank screen for good
     // (a build without levels has nothing else at index 2).
-    if (buildIndex == MaxSceneIndex() - 1) {
+    if (buildIndex == SceneOrder::PassThrough(MaxSceneIndex())) {
         World().Log().Write("Scene change to " + std::to_string(buildIndex) + " ignored: it is the pass-through scene"
             + (LevelCount() <= 0 ? " and the build has no levels" : ""));
         return;
     }
-    ShowInterstitial = showInterstitial && buildIndex > 2 && buildIndex % 2 == 0;
+    ShowInterstitial = showInterstitial && SceneOrder::MayShowInterstitialBefore(buildIndex);
     m_changingScene = true;
     StartRoutine(LoadSceneWithDelay(buildIndex));
 }
@@ -102,7 +102,7 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
         ads->isInterstitialClosed = false;
     // The loads stay in the routine's own locals; the waits look at them through plain pointers, as
     // GCC 12 loses count of a shared pointer copied into a lambda inside a co_await.
-    std::shared_ptr<SceneLoad> passThrough = World().LoadSceneInBackground(MaxSceneIndex() - 1);
+    std::shared_ptr<SceneLoad> passThrough = World().LoadSceneInBackground(SceneOrder::PassThrough(MaxSceneIndex()));
     SceneLoad* passThroughLoad = passThrough.get();
     co_await Until([passThroughLoad] { return passThroughLoad->done; });
 
@@ -121,10 +121,10 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
     if (LoadingPanel* overlay = LoadingPanel::Instance())
         overlay->Close();
     m_changingScene = false;
-    if (World().ActiveScene() == MainMenuScene) {
+    if (World().ActiveScene() == SceneOrder::MainMenu) {
         if (MainMenu* menu = MainMenu::Instance())
             menu->StartMenu();
-    } else if (World().ActiveScene() > MainMenuScene) {
+    } else if (World().ActiveScene() > SceneOrder::MainMenu) {
         if (LevelController* level = LevelController::Instance())
             level->StartLevel();
     }

@@ -5,6 +5,7 @@
 // and from one level to the next.
 #include "core/Component.h"
 #include "core/Entity.h"
+#include "flow/SceneOrder.h"
 
 namespace brimoza {
 
@@ -26,8 +27,6 @@ public:
     bool TutorialReplay { false };
 
     static constexpr const char* ISTUTORIAL = "isTutorial";
-    static constexpr int MainMenuScene = 1;
-    static constexpr int FirstLevelScene = 2;
 
     static GameManager* Instance();
 
@@ -43,7 +42,7 @@ public:
     void LoadSceneWithoutLoading(int index);
     int MaxSceneIndex() const;
     // The levels of this build: every scene but the boot scene, the menu and the pass-through scene.
-    int LevelCount() const { return MaxSceneIndex() - 3; }
+    int LevelCount() const { return SceneOrder::LevelCount(MaxSceneIndex()); }
     bool IsInternetConnected() const;
     bool IsChangingScene() const { return m_changingScene; }
 

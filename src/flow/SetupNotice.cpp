@@ -19,7 +19,7 @@ void SetupNotice::OnFrame()
     if (!noLevels && !storeTrouble && !damaged && !setAside)
         return;
     InformationPanel* panel = InformationPanel::Instance();
-    if (!game || game->IsChangingScene() || World().ActiveScene() < GameManager::MainMenuScene || !panel)
+    if (!game || game->IsChangingScene() || World().ActiveScene() < SceneOrder::MainMenu || !panel)
         return;
     // One message at a time: the next waits until the player has closed the one before.
     if (panel->IsOpen())

@@ -30,7 +30,7 @@ void LanguagePanel::Submit()
         SetTexts(*canvas);
     bool tutorial = game->IsTutorial();
     game->ShowInterstitial = false;
-    game->LoadScene(tutorial ? GameManager::FirstLevelScene : GameManager::MainMenuScene, false);
+    game->LoadScene(tutorial ? SceneOrder::FirstLevel : SceneOrder::MainMenu, false);
 }
 
 }

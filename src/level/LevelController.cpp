@@ -55,7 +55,7 @@ void LevelController::OnFirstFrame()
 {
     GameManager* game = GameManager::Instance();
     int sceneIndex = game ? game->CurrentSceneIndex() : World().ActiveScene();
-    LevelNumber = sceneIndex - 1;
+    LevelNumber = SceneOrder::LevelOf(sceneIndex);
     World().AnalyticsService().Send("Level_Start", { { "Level", LevelNumber } });
     if (game)
         game->UseInvisibleTrigger = true;
@@ -88,7 +88,7 @@ void LevelController::OnFirstFrame()
             text->SetText();
     for (const Handle<Label>& handle : levelNumberTextMeshs)
         if (Label* label = handle.Get())
-            label->text += " " + std::to_string(sceneIndex - 1);
+            label->text += " " + std::to_string(LevelNumber);
     if (std::optional<int> theme = Background::ThemeOfLevel(LevelNumber))
         if (Background* background = Background::Instance())
             background->SetBackground(*theme);
@@ -155,7 +155,7 @@ void LevelController::SoundPitch(float value) { soundPitch = std::clamp(value, 0
 bool LevelController::IsLastLevel() const
 {
     GameManager* game = GameManager::Instance();
-    return game && game->MaxSceneIndex() == LevelNumber + 3;
+    return game && SceneOrder::IsLastLevel(LevelNumber, game->MaxSceneIndex());
 }
 
 }

@@ -99,13 +99,12 @@ private:
     bool TakeOutcome();
     void EndSpeedRun();
     void ShowEmoji(bool happy);
-    void ShowMessage(EnglishText key);
+    static void ShowMessage(EnglishText key);
     void ForEachLevelObject(void (*act)(Entity&));
     Routine WaitAndShowPanel(Handle<Entity> Panel, float seconds, float TimeScale, bool LevelFailed);
     Routine WaitAndHidePanel(Handle<Entity> Panel, float seconds);
     Routine StarAnimationRoutine(std::string id);
     Routine AnnounceUnlockedBall();
-    Routine WaitForRewardedAd();
 
     float soundPitch { 0.5f };
     bool hasOutcome { false };

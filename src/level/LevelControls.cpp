@@ -1,5 +1,5 @@
 // The level's buttons, the automatic ball unlock, the speed-run record and the wall-hit pitch.
-#include "ads/AdsManager.h"
+#include "ads/RewardedAdRequest.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
@@ -34,15 +34,8 @@ bool Better(const OfflineScore& a, const OfflineScore& b)
 
 void LevelController::ShowMessage(EnglishText key)
 {
-    InformationPanel* panel = InformationPanel::Instance();
-    if (!panel)
-        return;
-    if (LanguageText* text = panel->languageText.Get()) {
-        text->englishText = key;
-        text->SetText();
-    }
-    panel->SetInfoText();
-    panel->Open();
+    if (InformationPanel* panel = InformationPanel::Instance())
+        panel->ShowKeyedMessage(key);
 }
 
 void LevelController::PauseLevel()
@@ -85,9 +78,9 @@ void LevelController::RestartLevel()
     game->UseInvisibleTrigger = false;
     if (game->SpeedRun) {
         game->SpeedRunTimer = 0;
-        game->LoadScene(GameManager::FirstLevelScene, false);
+        game->LoadScene(SceneOrder::FirstLevel, false);
     } else {
-        game->LoadScene(LevelNumber + 1, false);
+        game->LoadScene(SceneOrder::OfLevel(LevelNumber), false);
     }
 }
 
@@ -113,7 +106,7 @@ void LevelController::EndSpeedRun()
 void LevelController::PlayNextLevel()
 {
     if (GameManager* game = GameManager::Instance())
-        game->LoadScene(LevelNumber + 2, true);
+        game->LoadScene(SceneOrder::OfLevel(LevelNumber + 1), true);
 }
 
 void LevelController::Menu()
@@ -127,31 +120,18 @@ void LevelController::Menu()
         // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
         game->UseHint = false;
         game->HintLevel = 0;
-        game->LoadScene(GameManager::MainMenuScene, false);
+        game->LoadScene(SceneOrder::MainMenu, false);
     }
 }
 
-void LevelController::SkipLevel() { StartRoutine(WaitForRewardedAd()); }
-
-Routine LevelController::WaitForRewardedAd()
+void LevelController::SkipLevel()
 {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->StartRewardedAd()) {
-        ShowMessage(EnglishText::VideoNotAvailable);
-        co_return;
-    }
-    co_await While(AdsManager::RewardedAdInProcess);
-    ads = AdsManager::Instance();
-    if (!ads)
-        co_return;
-    if (ads->ProcessStatus == AdProcessStatus::rewarded) {
+    auto rewarded = [this] {
         DataSaver::PlayerData().AddLevel(Level(LevelNumber + 1));
         if (GameManager* game = GameManager::Instance())
-            game->LoadScene(LevelNumber + 2, false);
-    } else if (ads->ProcessStatus == AdProcessStatus::error) {
-        ShowMessage(EnglishText::SomethingWentWrong);
-    }
-    ads->ProcessStatus = AdProcessStatus::finished;
+            game->LoadScene(SceneOrder::OfLevel(LevelNumber + 1), false);
+    };
+    StartRoutine(WatchRewardedAd(rewarded, ShowMessage));
 }
 
 bool LevelController::UnlockItem()

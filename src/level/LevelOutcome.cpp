@@ -82,7 +82,7 @@ void LevelController::ShowLevelCompletePanel()
         game->HintLevel = 0;
     if (game && game->SpeedRun) {
         if (!IsLastLevel()) {
-            game->LoadScene(N + 2, true);
+            game->LoadScene(SceneOrder::OfLevel(N + 1), true);
             return;
         }
         SetKeyedText(speedRunLevelCompletedTextLanguageText, EnglishText::SpeedRunCompleted);

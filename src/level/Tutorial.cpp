@@ -15,10 +15,7 @@ void ExplainInPanel(EnglishText key, int phase, bool behindCover)
     InformationPanel* panel = InformationPanel::Instance();
     if (!panel)
         return;
-    if (LanguageText* text = panel->languageText.Get()) {
-        text->englishText = key;
-        text->SetText();
-    }
+    panel->SetMessageKey(key);
     panel->EnableOKButton(phase);
     if (behindCover)
         panel->OpenBehindCover(true);
@@ -41,7 +38,7 @@ void Tutorial::OnCreated()
     GameManager* game = GameManager::Instance();
     bool tutorialPending = game && game->InTutorial();
     tutorialRun = tutorialPending;
-    Enabled = tutorialPending || World().ActiveScene() <= 4;
+    Enabled = tutorialPending || World().ActiveScene() <= SceneOrder::OfLevel(3);
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
         if (LevelController* level = LevelController::Instance())
             level->DisablePause();

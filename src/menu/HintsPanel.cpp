@@ -1,5 +1,5 @@
 #include "menu/HintsPanel.h"
-#include "ads/AdsManager.h"
+#include "ads/RewardedAdRequest.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
@@ -38,7 +38,7 @@ void HintsPanel::Hints(int value)
 
 void HintsPanel::Init()
 {
-    bool onMenu = World().ActiveScene() == GameManager::MainMenuScene;
+    bool onMenu = World().ActiveScene() == SceneOrder::MainMenu;
     if (Entity* use = UseHintButton.Get())
         use->SetShown(!onMenu);
     Entity* button = hintsButton.Get();
@@ -54,7 +54,7 @@ void HintsPanel::HintsButtonOnClick()
     Entity* window = panel.Get();
     if (!window || window->IsShownSelf())
         return;
-    if (World().ActiveScene() != GameManager::MainMenuScene)
+    if (World().ActiveScene() != SceneOrder::MainMenu)
         if (LevelController* level = LevelController::Instance())
             level->PauseLevel();
     window->Show();
@@ -85,32 +85,15 @@ void HintsPanel::GetFreeHint()
 {
     if (IsFreeHintRunning())
         return;
-    m_freeHint = StartRoutine(WaitForRewardedAd());
+    // The count stays within what the stored record may hold, so it always reads back.
+    auto rewarded = [this] { Hints(std::min(hints + 1, PlayerData::MostHints)); };
+    m_freeHint = StartRoutine(WatchRewardedAd(rewarded, ShowMessage));
 }
 
 void HintsPanel::ShowMessage(EnglishText key)
 {
     if (InformationPanel* information = InformationPanel::Instance())
         information->ShowKeyedMessage(key);
-}
-
-Routine HintsPanel::WaitForRewardedAd()
-{
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->StartRewardedAd()) {
-        ShowMessage(EnglishText::VideoNotAvailable);
-        co_return;
-    }
-    co_await While(AdsManager::RewardedAdInProcess);
-    ads = AdsManager::Instance();
-    if (!ads)
-        co_return;
-    // The count stays within what the stored record may hold, so it always reads back.
-    if (ads->ProcessStatus == AdProcessStatus::rewarded)
-        Hints(std::min(hints + 1, PlayerData::MostHints));
-    else if (ads->ProcessStatus == AdProcessStatus::error)
-        ShowMessage(EnglishText::SomethingWentWrong);
-    ads->ProcessStatus = AdProcessStatus::finished;
 }
 
 }

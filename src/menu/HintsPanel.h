@@ -38,8 +38,7 @@ public:
 
 private:
     void ShowCount();
-    void ShowMessage(EnglishText key);
-    Routine WaitForRewardedAd();
+    static void ShowMessage(EnglishText key);
     int hints { 0 };
     RoutineId m_freeHint { 0 };
 };

@@ -111,12 +111,17 @@ void InformationPanel::EnableCross(bool enabled)
         label->colour.a = enabled ? 1 : 0;
 }
 
-void InformationPanel::ShowKeyedMessage(EnglishText key)
+void InformationPanel::SetMessageKey(EnglishText key)
 {
     if (LanguageText* text = languageText.Get()) {
         text->englishText = key;
         text->SetText();
     }
+}
+
+void InformationPanel::ShowKeyedMessage(EnglishText key)
+{
+    SetMessageKey(key);
     SetInfoText();
     Open();
 }
@@ -191,7 +196,7 @@ void InformationPanel::EnableOKButton(int phase)
     if (phase == 2)
         ok->AddTapListener([] {
             if (GameManager* game = GameManager::Instance())
-                game->LoadScene(GameManager::FirstLevelScene, false);
+                game->LoadScene(SceneOrder::FirstLevel, false);
         });
     ok->AddTapListener(close);
 }

@@ -48,7 +48,9 @@ public:
     // From an opening until the player closes it: a message shown then waits its turn.
     bool IsOpen() const { return open; }
     void SetInfoText();
-    // A message in the player's language: the key through the text binder, the message face, open.
+    // The message's text in the player's language, through the text binder, whatever the face.
+    void SetMessageKey(EnglishText key);
+    // A message in the player's language: its key, the message face, open.
     void ShowKeyedMessage(EnglishText key);
     std::string InformationText() const;
     void InformationText(const std::string& text);

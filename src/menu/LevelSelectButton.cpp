@@ -45,7 +45,7 @@ void LevelSelectButton::StartLevel()
         return;
     }
     game->SpeedRun = false;
-    game->LoadScene(LevelNumber + 1, LevelNumber > 1);
+    game->LoadScene(SceneOrder::OfLevel(LevelNumber), LevelNumber > 1);
 }
 
 }

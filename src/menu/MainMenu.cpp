@@ -102,7 +102,7 @@ void MainMenu::ShowNewestLevelPage()
 void MainMenu::PlayGame()
 {
     if (GameManager* game = GameManager::Instance())
-        game->LoadScene(GameManager::FirstLevelScene, false);
+        game->LoadScene(SceneOrder::FirstLevel, false);
 }
 
 void MainMenu::SpeedRun()
@@ -112,7 +112,7 @@ void MainMenu::SpeedRun()
         return;
     game->SpeedRunTimer = 0;
     game->SpeedRun = true;
-    game->LoadScene(GameManager::FirstLevelScene, false);
+    game->LoadScene(SceneOrder::FirstLevel, false);
 }
 
 void MainMenu::PlayTutorial()
@@ -121,7 +121,7 @@ void MainMenu::PlayTutorial()
     if (!game)
         return;
     game->TutorialReplay = true;
-    game->LoadScene(GameManager::FirstLevelScene, false);
+    game->LoadScene(SceneOrder::FirstLevel, false);
 }
 
 void MainMenu::AboutSpeedRun()

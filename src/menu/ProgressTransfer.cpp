@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "core/platform/TextTransfer.h"
 #include "flow/GameManager.h"
+#include "flow/SceneOrder.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
 #include "menu/HintsPanel.h"
@@ -135,7 +136,7 @@ void ProgressTransfer::ImportCode(const std::string& text)
     GameManager* game = GameManager::Instance();
     if (game) {
         game->ShowInterstitial = false;
-        game->LoadScene(GameManager::MainMenuScene, false);
+        game->LoadScene(SceneOrder::MainMenu, false);
     }
     if (panel)
         panel->OpenAfterSceneChange();

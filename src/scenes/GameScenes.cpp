@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 #include "core/Runtime.h"
+#include "flow/SceneOrder.h"
 #include "level/LevelFile.h"
 #include "scenes/Scenes.h"
 #include <memory>
@@ -13,6 +14,7 @@ std::vector<SceneDefinition> GameBuildList(const std::filesystem::path& assetDir
 
 std::vector<SceneDefinition> GameBuildList(const std::vector<std::filesystem::path>& levelFiles, Effects effects)
 {
+    // In the order SceneOrder gives.
     std::vector<SceneDefinition> scenes;
     scenes.push_back({ "Boot", [effects](Runtime& runtime) { BuildBootScene(runtime, effects); } });
     scenes.push_back({ "MainMenu", BuildMenuScene });
@@ -39,7 +41,7 @@ void StartGame(Runtime& runtime, Effects effects) { StartGame(runtime, GameBuild
 void StartGame(Runtime& runtime, std::vector<SceneDefinition> buildList)
 {
     runtime.SetBuildList(std::move(buildList));
-    runtime.LoadScene(0);
+    runtime.LoadScene(SceneOrder::Boot);
 }
 
 }

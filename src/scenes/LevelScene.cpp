@@ -20,7 +20,7 @@ void BuildBrokenLevel(Entity& canvas, const std::string& problems)
     text.shrinkToFit = true;  // never over the Back button
     ui::MakeIconButton(canvas, "BackToMenu", { 270, 640, 120, 100 }, palette::Panel, "back").WireFromScene([] {
         if (GameManager* game = GameManager::Instance())
-            game->LoadScene(GameManager::MainMenuScene, false);
+            game->LoadScene(SceneOrder::MainMenu, false);
     });
 }
 }

@@ -160,6 +160,7 @@ TEST(ScenarioRunnerFailureTest, NamesTheLineAndWhatWasFound)
         { "where Under", "tiny.scenario:1: failed", "\"Under\" is covered at its centre (100, 800) by \"Sheet\"" },
         { "where-hint", "tiny.scenario:1: failed", "scene 0 is not a level" },
         { "load 0", "tiny.scenario:1: failed: load 0", "there is no GameManager to load scenes with" },
+        { "level 1", "tiny.scenario:1: failed: level 1", "this build has no levels" },
     };
     for (const Failure& failure : cases) {
         TinyWorld world;
@@ -192,6 +193,30 @@ TEST_F(ScenarioRunnerTest, StopsAtTheFirstFailure)
     EXPECT_EQ(Play("expect scene 2\ntap Go\n"), 1);
     EXPECT_FALSE(runtime.Store().HasKey("taps"));
     EXPECT_EQ(runtime.clock.frame, 0u);
+}
+
+// `level N` takes a level's number where `load` takes a scene's index: level N is scene N + 1, and
+// only odd-numbered levels from 3 on may come after an interstitial.
+TEST(ScenarioRunnerLevelTest, PlaysTheLevelOfThatNumberAndRefusesOneTheBuildHasNot)
+{
+    testing::LevelWorld game({ testing::LevelWith(""), testing::LevelWith(""), testing::LevelWith("") });
+    game.Boot();
+    std::ostringstream out, err;
+    auto play = [&](const char* text) { return ScenarioRunner(*game.runtime, out, err).Run(ScenarioScript::Parse("level.scenario", text)); };
+
+    ASSERT_EQ(play("level 2 interstitial\n"), 0) << err.str();
+    EXPECT_FALSE(GameManager::Instance()->ShowInterstitial);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(3); }));
+    EXPECT_TRUE(game.Sent("Level_Start", 2));
+
+    for (const char* missing : { "level 4", "level 0" }) {
+        err.str("");
+        EXPECT_EQ(play(missing), 1) << missing;
+        EXPECT_NE(err.str().find("is not in this build, which has levels 1 to 3"), std::string::npos) << err.str();
+    }
+
+    ASSERT_EQ(play("level 3 interstitial\n"), 0) << err.str();
+    EXPECT_TRUE(GameManager::Instance()->ShowInterstitial);
 }
 
 // The file's span, 0.1 to 0.5 s, passes under the overlay; the wall beside the way comes round every

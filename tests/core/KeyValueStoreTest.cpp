@@ -1,6 +1,8 @@
 #include "core/store/KeyValueStore.h"
+#include "support/WithoutRoot.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -55,13 +57,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
-
-// Root (and CAP_DAC_OVERRIDE) writes through chmod, so read-only cases only mean something without it.
-bool PermissionsAreEnforced() {
-    const TempFolder probe;
-    fs::permissions(probe.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    return !std::ofstream(probe.Path() / "probe").is_open();
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -243,29 +238,46 @@ struct BrokenLocation {
     const char* name;
     fs::path (*prepare)(KeyValueStoreTest& test);  // returns the file to open
     const char* sqliteError;                       // SQLite's own text, expected in the report
-    bool needsPermissionChecks;
+    bool needsPermissionChecks;  // run without root, which writes through chmod
 };
+
+void PrintTo(const BrokenLocation& location, std::ostream* out) { *out << location.name; }
 
 class BrokenLocationTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenLocation> {};
 
-TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce) {
-    const BrokenLocation& location = GetParam();
-    if (location.needsPermissionChecks && !PermissionsAreEnforced()) {
-        GTEST_SKIP() << "this user writes through chmod (root)";
-    }
-    const fs::path file = location.prepare(*this);
-    KeyValueStore store = Open(file);
+// Prepares the place, writes through a store opened there and tells what the store did, as JSON:
+// it may run in a child process of its own (RunWithoutRoot).
+std::string WriteInBrokenLocation(KeyValueStoreTest& test, const BrokenLocation& location) {
+    const fs::path file = location.prepare(test);
+    std::vector<std::string> reports;
+    KeyValueStore store(file, [&reports](const std::string& message) { reports.push_back(message); });
     for (int i = 0; i < 50; ++i) {
         store.SetInt("count", i);
         store.SetString("name", "value " + std::to_string(i));
         store.DeleteKey("gone");
     }
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(store.GetInt("count"), 49);
-    EXPECT_EQ(store.GetString("name"), "value 49");
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_TRUE(Contains(reports_[0], file.string())) << reports_[0];
-    EXPECT_TRUE(Contains(reports_[0], location.sqliteError)) << reports_[0];
+    return nlohmann::json{{"file", file.string()},
+                          {"persistent", store.IsPersistent()},
+                          {"count", store.GetInt("count")},
+                          {"name", store.GetString("name")},
+                          {"reports", reports}}
+        .dump();
+}
+
+TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce) {
+    const BrokenLocation& location = GetParam();
+    auto write = [&] { return WriteInBrokenLocation(*this, location); };
+    const testing::WithoutRootRun run =
+        location.needsPermissionChecks ? testing::RunWithoutRoot(write, Folder()) : testing::WithoutRootRun{write(), {}};
+    ASSERT_EQ(run.problem, "");
+    const nlohmann::json outcome = nlohmann::json::parse(run.output);
+    EXPECT_FALSE(outcome["persistent"].get<bool>());
+    EXPECT_EQ(outcome["count"], 49);
+    EXPECT_EQ(outcome["name"], "value 49");
+    const std::vector<std::string> reports = outcome["reports"].get<std::vector<std::string>>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(Contains(reports[0], outcome["file"].get<std::string>())) << reports[0];
+    EXPECT_TRUE(Contains(reports[0], location.sqliteError)) << reports[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,6 +330,8 @@ struct MalformedRow {
     const char* insert;
     const char* reported;  // how the report names the row
 };
+
+void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
 class MalformedRowTest : public KeyValueStoreTest, public ::testing::WithParamInterface<MalformedRow> {};
 

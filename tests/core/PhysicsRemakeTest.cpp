@@ -105,6 +105,8 @@ struct WallChange {
     std::function<void(Entity& brick, BoxCollider& collider)> change;
 };
 
+void PrintTo(const WallChange& test, std::ostream* out) { *out << test.name; }
+
 class PhysicsStillWallTest : public ::testing::TestWithParam<std::tuple<WallChange, bool>> { };
 
 TEST_P(PhysicsStillWallTest, ItsChangeReachesTheWorldBeforeTheNextStep)
@@ -154,6 +156,8 @@ struct PostChange {
     const char* name;
     std::function<void(Entity& row, Body& post, CircleCollider& round)> change;
 };
+
+void PrintTo(const PostChange& test, std::ostream* out) { *out << test.name; }
 
 class PhysicsStillPostTest : public ::testing::TestWithParam<PostChange> { };
 
@@ -209,6 +213,8 @@ struct CornerGiven {
     std::function<void(Entity& post)> give;
     bool ballPasses;
 };
+
+void PrintTo(const CornerGiven& test, std::ostream* out) { *out << test.name; }
 
 class PhysicsTurnedRoundPostTest : public ::testing::TestWithParam<CornerGiven> { };
 

@@ -18,6 +18,11 @@
 #include <vector>
 
 namespace brimoza {
+
+// GoogleTest finds a printer in the namespace of the type it prints, so this one cannot live in the
+// unnamed namespace below.
+static void PrintTo(BodyKind kind, std::ostream* out) { *out << (kind == BodyKind::Static ? "Static" : "Kinematic"); }
+
 namespace {
 
 using testing::Frame;
@@ -315,8 +320,6 @@ TEST_F(PhysicsTest, AWallThatTurnsIntoAnAreaWhenHitLetsTheBallThroughOnItsWayBac
     EXPECT_GT(Where(ball).x, 1);
 }
 
-const char* NameOf(BodyKind kind) { return kind == BodyKind::Static ? "Static" : "Kinematic"; }
-
 struct PhysicsMovedWallTest : PhysicsTest, ::testing::WithParamInterface<BodyKind> { };
 
 TEST_P(PhysicsMovedWallTest, AWallThatGameCodeMovesIsMetWhereItNowStands)
@@ -334,7 +337,7 @@ TEST_P(PhysicsMovedWallTest, AWallThatGameCodeMovesIsMetWhereItNowStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsMovedWallTest, ::testing::Values(BodyKind::Static, BodyKind::Kinematic),
-    [](const auto& info) { return std::string(NameOf(info.param)); });
+    [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // Moves its object like the game's wall mover: straight to a new place each fixed step.
 struct Glide : Component {

@@ -130,6 +130,8 @@ struct LongWordCase {
     int width, height;
 };
 
+void PrintTo(const LongWordCase& test, std::ostream* out) { *out << test.name; }
+
 // A word wider than its label stands whole on one line, on a small phone as on a large one; a label
 // that shrinks to fit sets it smaller until it fits across.
 class RenderLongWord : public ::testing::TestWithParam<LongWordCase> { };
@@ -176,6 +178,8 @@ struct FontCase {
     const char* fontFileText;   // null: no font file at all
 };
 
+void PrintTo(const FontCase& test, std::ostream* out) { *out << test.name; }
+
 class RenderFont : public ::testing::TestWithParam<FontCase> { };
 
 TEST_P(RenderFont, UnusableFontIsReportedAndTextSkipped)
@@ -213,6 +217,8 @@ struct OutputCase {
     float scale;
     Vec2 offset;
 };
+
+void PrintTo(const OutputCase& test, std::ostream* out) { *out << test.name; }
 
 class RenderLetterbox : public ::testing::TestWithParam<OutputCase> { };
 
@@ -256,6 +262,8 @@ struct FillCase {
     std::vector<Vec2> shown;    // offsets from the image's centre
     std::vector<Vec2> hidden;
 };
+
+void PrintTo(const FillCase& test, std::ostream* out) { *out << test.name; }
 
 class RenderFill : public ::testing::TestWithParam<FillCase> { };
 
@@ -326,6 +334,8 @@ struct EvenCase {
     const char* sprite;
     float rotation;
 };
+
+void PrintTo(const EvenCase& test, std::ostream* out) { *out << test.name; }
 
 class RenderSeeThrough : public ::testing::TestWithParam<EvenCase> { };
 

@@ -101,6 +101,42 @@ TEST_F(RuntimeTest, AComponentWaitingManyFramesHasItsFirstFrameOnceItIsShownOrAd
                          "late.first", "child.frame", "loner.frame", "late.frame" }));
 }
 
+// A hidden object is off the step lists in effect: none of its per-frame, fixed or late hooks runs,
+// whether it or a parent was hidden, until it is shown again.
+TEST_F(RuntimeTest, AHiddenObjectRunsNoStepHookUntilItIsShownAgain)
+{
+    struct Steps : Component {
+        int frames { 0 }, fixed { 0 }, late { 0 };
+        void OnFrame() override { ++frames; }
+        void OnFixedStep() override { ++fixed; }
+        void OnLateStep() override { ++late; }
+    };
+    for (bool hideTheParent : { false, true }) {
+        Entity& parent = runtime.Create("parent");
+        Entity& child = runtime.Create("child", &parent);
+        Steps& steps = child.Add<Steps>();
+        Entity& hidden = hideTheParent ? parent : child;
+        RunFrames(runtime, 3);
+        ASSERT_GT(steps.frames, 0);
+        ASSERT_GT(steps.fixed, 0);
+        ASSERT_GT(steps.late, 0);
+
+        hidden.Hide();
+        int frames = steps.frames, fixed = steps.fixed, late = steps.late;
+        RunFrames(runtime, 10);
+        EXPECT_EQ(steps.frames, frames) << hideTheParent;
+        EXPECT_EQ(steps.fixed, fixed) << hideTheParent;
+        EXPECT_EQ(steps.late, late) << hideTheParent;
+
+        hidden.Show();
+        RunFrames(runtime, 10);
+        EXPECT_EQ(steps.frames, frames + 10) << hideTheParent;
+        EXPECT_GT(steps.fixed, fixed) << hideTheParent;
+        EXPECT_EQ(steps.late, late + 10) << hideTheParent;
+        runtime.Destroy(parent);
+    }
+}
+
 TEST_F(RuntimeTest, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren)
 {
     Entity& parent = runtime.Create("parent");

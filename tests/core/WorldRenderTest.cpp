@@ -60,6 +60,8 @@ struct MappingCase {
     Vec2 screen;
 };
 
+void PrintTo(const MappingCase& test, std::ostream* out) { *out << test.name; }
+
 class WorldRenderCamera : public ::testing::TestWithParam<MappingCase> { };
 
 TEST_P(WorldRenderCamera, MapsWorldToReferencePixelsAndBack)
@@ -134,6 +136,8 @@ struct SightCase {
     bool seen;
 };
 
+void PrintTo(const SightCase& test, std::ostream* out) { *out << test.name; }
+
 class WorldRenderSight : public ::testing::TestWithParam<SightCase> { };
 
 TEST_P(WorldRenderSight, SpriteIsVisibleOnlyWhenDrawnInsideTheView)
@@ -183,6 +187,8 @@ struct LeaveCase {
     std::function<void(SpriteRenderer&)> leave;
     bool destroyed;
 };
+
+void PrintTo(const LeaveCase& test, std::ostream* out) { *out << test.name; }
 
 class WorldRenderViewTest : public ::testing::TestWithParam<LeaveCase> { };
 
@@ -470,9 +476,12 @@ TEST(WorldRenderParticles, ReplacedGradientColoursParticlesByAge)
 }
 
 struct GradientCase {
+    const char* name;
     float time;
     Colour expected;
 };
+
+void PrintTo(const GradientCase& test, std::ostream* out) { *out << test.name; }
 
 class WorldRenderGradient : public ::testing::TestWithParam<GradientCase> { };
 
@@ -487,8 +496,10 @@ TEST_P(WorldRenderGradient, IsLinearBetweenKeysAndHeldOutside)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldRenderTimes, WorldRenderGradient,
-    ::testing::Values(GradientCase { 0, colours::Black }, GradientCase { 0.2f, colours::Black }, GradientCase { 0.3f, { 0.25f, 0.25f, 0.25f, 1 } },
-        GradientCase { 0.6f, colours::White }, GradientCase { 0.9f, colours::White.WithAlpha(0.25f) }, GradientCase { 1, colours::White.WithAlpha(0) }));
+    ::testing::Values(GradientCase { "BeforeTheFirstKey", 0, colours::Black }, GradientCase { "AtTheFirstKey", 0.2f, colours::Black },
+        GradientCase { "BetweenTheFirstKeys", 0.3f, { 0.25f, 0.25f, 0.25f, 1 } }, GradientCase { "AtTheMiddleKey", 0.6f, colours::White },
+        GradientCase { "BetweenTheLastKeys", 0.9f, colours::White.WithAlpha(0.25f) }, GradientCase { "AtTheLastKey", 1, colours::White.WithAlpha(0) }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorldRenderParticles, BadSettingsAreReportedByName)
 {

@@ -29,8 +29,8 @@ TEST(SetupNoticeTest, AStoreThatCannotBeReadIsToldOnceAndTheGamePlaysOn)
     EXPECT_TRUE(PanelOpen());
     EXPECT_EQ(Message(), "Your saved progress could not be read. You can play on, but nothing will be saved.");
     InformationPanel::Instance()->Close();
-    GameManager::Instance()->LoadScene(GameManager::MainMenuScene, false);
-    game.RunUntil([&] { return game.SceneChangeDone(GameManager::MainMenuScene); });
+    GameManager::Instance()->LoadScene(SceneOrder::MainMenu, false);
+    game.RunUntil([&] { return game.SceneChangeDone(SceneOrder::MainMenu); });
     testing::RunSeconds(*game.runtime, 1);
     EXPECT_FALSE(PanelOpen()) << "told once only";
 }
@@ -59,9 +59,9 @@ TEST(SetupNoticeTest, ABuildWithoutLevelsSaysWhereItLookedAndNeverLeavesTheMenuF
     game.Boot();
     testing::RunSeconds(*game.runtime, 1);
     EXPECT_EQ(Message(), "No levels were found. The game looked for them in: " + (game.assets.Path() / "levels").string());
-    GameManager::Instance()->LoadScene(GameManager::FirstLevelScene, false);
+    GameManager::Instance()->LoadScene(SceneOrder::FirstLevel, false);
     testing::RunSeconds(*game.runtime, 3);
-    EXPECT_EQ(game.runtime->ActiveScene(), GameManager::MainMenuScene);
+    EXPECT_EQ(game.runtime->ActiveScene(), SceneOrder::MainMenu);
     EXPECT_TRUE(game.runtime->Log().Contains("Scene change to 2 ignored: it is the pass-through scene and the build has no levels"));
 }
 

@@ -24,6 +24,8 @@ struct Box {
     int skin;
 };
 
+void PrintTo(const Box& box, std::ostream* out) { *out << "skin " << box.skin << " in " << box.walls << " walls"; }
+
 class ClosedBoxTest : public ::testing::TestWithParam<Box> { };
 
 TEST_P(ClosedBoxTest, TheBallNeverLeavesIt)

@@ -103,8 +103,8 @@ TEST(LevelFileTest, ALevelWithThousandsOfProblemsShowsAFewAndACountAndCanBeLeft)
         walls += std::string(i ? "," : "") + R"({"at": [99, 0]})";
     LevelWorld game({ LevelWith(walls) });
     game.Boot();
-    GameManager::Instance()->LoadScene(GameManager::FirstLevelScene, false);
-    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(GameManager::FirstLevelScene); }));
+    GameManager::Instance()->LoadScene(SceneOrder::FirstLevel, false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(SceneOrder::FirstLevel); }));
     testing::RunSeconds(*game.runtime, 0.45);  // the overlay fades out
     const std::string& shown = game.Named("LevelProblem").Get<Label>()->text;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown.substr(0, 400);

@@ -39,6 +39,8 @@ struct Output {
     int height;
 };
 
+void PrintTo(const Output& output, std::ostream* out) { *out << output.width << "x" << output.height; }
+
 // A level's frames drawn one after another onto one output, as the window draws them.
 struct FrameByFrame {
     LevelWorld& game;

@@ -99,7 +99,7 @@ void SpendAHint(LevelWorld& game, int level)
 {
     HintsPanel::Instance()->HintsButtonOnClick();
     testing::Tap(game, "UseHintButton");
-    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(level + 1); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(SceneOrder::OfLevel(level)); }));
     testing::RunSeconds(*game.runtime, 0.5);
     ASSERT_TRUE(game.Shown("HintPath"));
 }

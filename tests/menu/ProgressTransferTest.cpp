@@ -1,6 +1,7 @@
 // Progress taken to another device and back through the settings panel's export and import, on the
 // real store: a code made on one data folder, imported on a fresh one, restores it all after a
 // restart; a damaged code is refused with a message and changes nothing.
+#include "flow/SceneOrder.h"
 #include "menu/InformationPanel.h"
 #include "menu/MenuWorld.h"
 #include "menu/ProgressTransfer.h"
@@ -52,7 +53,7 @@ TEST(ProgressTransferTest, ExportThenImportOnAFreshFolderRestoresEveryLevelBallA
     std::filesystem::copy_file(file, fresh.folder.Path() / ProgressTransfer::FILE_NAME);
     testing::ShowPanel(fresh, "SettingsPanel");
     testing::Tap(fresh, "ImportButton");
-    ASSERT_TRUE(fresh.RunUntil([&] { return fresh.SceneChangeDone(GameManager::MainMenuScene) && fresh.Shown("InformationText"); }));
+    ASSERT_TRUE(fresh.RunUntil([&] { return fresh.SceneChangeDone(SceneOrder::MainMenu) && fresh.Shown("InformationText"); }));
     EXPECT_EQ(Message(fresh), "Прогресс импортирован: сохранено лучшее из обоих, мяч и настройки взяты из кода.")
         << "told in the language the code brought";
     EXPECT_EQ(fresh.Named("TotalStars").Get<Label>()->text, "12");

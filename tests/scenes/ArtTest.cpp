@@ -119,6 +119,8 @@ struct OutOfRangeCase {
     const char* logged;
 };
 
+void PrintTo(const OutOfRangeCase& test, std::ostream* out) { *out << test.name; }
+
 class ArtOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> { };
 
 TEST_P(ArtOutOfRange, IsLoggedAndDrawnAsTheFirst)

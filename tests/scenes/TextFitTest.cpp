@@ -14,6 +14,11 @@
 #include <vector>
 
 namespace brimoza {
+
+// GoogleTest finds a printer in the namespace of the type it prints, so this one cannot live in the
+// unnamed namespace below.
+static void PrintTo(Language language, std::ostream* out) { *out << LanguageNames[static_cast<int>(language)]; }
+
 namespace {
 
 using testing::GameWorld;
@@ -133,7 +138,7 @@ TEST(MessageBoxTest, NoTextRunsUnderTheCloseCross)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(Language::English, Language::Russian),
-    [](const auto& info) { return std::string(LanguageNames[static_cast<int>(info.param)]); });
+    [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }
 }

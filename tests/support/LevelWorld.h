@@ -39,8 +39,8 @@ struct LevelWorld : GameWorld {
     {
         if (!runtime)
             Boot();
-        GameManager::Instance()->LoadScene(number + 1, false);
-        RunUntil([&] { return SceneChangeDone(number + 1); });
+        GameManager::Instance()->LoadScene(SceneOrder::OfLevel(number), false);
+        RunUntil([&] { return SceneChangeDone(SceneOrder::OfLevel(number)); });
         RunSeconds(*runtime, 0.45);
         return *LevelController::Instance();
     }

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <sstream>
+#include <type_traits>
 
 namespace brimoza {
+
+static_assert(std::is_same_v<ALuint, unsigned int>, "AudioSource.h holds a source's name as the type ALuint stands for");
 
 namespace {
 

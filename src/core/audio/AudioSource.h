@@ -4,7 +4,6 @@
 // without sound and on a speaker all agree on when a sound ends. Hiding the object lets a sound ring
 // out; destroying it cuts it off.
 #include "core/Component.h"
-#include <AL/al.h>
 #include <memory>
 #include <string>
 
@@ -49,7 +48,9 @@ private:
     float m_gain { 1 };
     std::string m_reportedUnknownClip;
     std::shared_ptr<AudioDevice> m_device;
-    ALuint m_source { 0 };
+    // OpenAL's name for the source, an ALuint: held as the type it stands for, so that OpenAL's
+    // headers stay inside core/audio instead of reaching every file that plays a sound.
+    unsigned int m_source { 0 };
     bool m_sourceRefused { false };
 };
 
