@@ -2,25 +2,15 @@
 #include "app/App.h"
 #include "core/platform/DataFolder.h"
 #include <fstream>
+#include "support/RunInProcess.h"
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace brimoza {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome Brimoza(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = RunBrimoza(arguments, out, err);
-    return { code, out.str(), err.str() };
-}
+using testing::Brimoza;
+using testing::Outcome;
 
 TEST(AppTest, HelpGoesToStandardOutputAndBadArgumentsExitWithTwo)
 {

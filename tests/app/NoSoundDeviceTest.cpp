@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
+#include "support/FileLines.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +13,7 @@
 namespace brimoza {
 namespace {
 
-std::vector<std::string> LinesOf(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::LinesOf;
 
 TEST(NoSoundDeviceTest, TheTerminalShowsTheGamesOneLineAndTheLogTheLibrariesOwn)
 {

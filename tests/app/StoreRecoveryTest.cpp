@@ -4,6 +4,7 @@
 #include "core/store/KeyValueStore.h"
 #include "support/GameWorld.h"
 #include <fstream>
+#include "support/RunInProcess.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sstream>
@@ -13,19 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome Brimoza(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = RunBrimoza(arguments, out, err);
-    return { code, out.str(), err.str() };
-}
+using testing::Brimoza;
+using testing::Outcome;
 
 std::string Bytes(const fs::path& file)
 {

@@ -1,6 +1,7 @@
 #include "core/DebugLog.h"
 #include "support/TestWorld.h"
 #include <fstream>
+#include "support/FileLines.h"
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
@@ -8,14 +9,7 @@
 namespace brimoza {
 namespace {
 
-std::vector<std::string> LinesOf(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::LinesOf;
 
 TEST(DebugLogTest, TheFileIsRotatedAtItsLimitKeepingOneOldFileAndMemoryKeepsTheLatestLines)
 {
