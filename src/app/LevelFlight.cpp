@@ -5,7 +5,7 @@
 #include "level/BallSpawner.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "scenes/GameScenes.h"
 #include <cmath>

@@ -6,9 +6,6 @@
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
-#include "level/LevelController.h"
-#include "menu/HintsPanel.h"
-#include "menu/MainMenu.h"
 
 namespace brimoza {
 
@@ -54,8 +51,8 @@ void GameManager::OnAdsInitialized()
     CurrentScene = SceneOrder::MainMenu;
     World().clock.targetFrameRate = 60;
     KeepScreenAwake(true);
-    if (HintsPanel* hints = HintsPanel::Instance())
-        hints->Initialize();
+    if (LoadHintCount)
+        LoadHintCount();
     LoadScene(SceneOrder::MainMenu, false);
 }
 
@@ -122,11 +119,11 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
         overlay->Close();
     m_changingScene = false;
     if (World().ActiveScene() == SceneOrder::MainMenu) {
-        if (MainMenu* menu = MainMenu::Instance())
-            menu->StartMenu();
+        if (StartMenuScreen)
+            StartMenuScreen();
     } else if (World().ActiveScene() > SceneOrder::MainMenu) {
-        if (LevelController* level = LevelController::Instance())
-            level->StartLevel();
+        if (StartLevelScreen)
+            StartLevelScreen();
     }
 }
 

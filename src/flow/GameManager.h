@@ -6,6 +6,7 @@
 #include "core/Component.h"
 #include "core/Entity.h"
 #include "flow/SceneOrder.h"
+#include <functional>
 
 namespace brimoza {
 
@@ -25,6 +26,11 @@ public:
     // first-run state is the player's, and a game closed during the replay must start again as the
     // returning player it was.
     bool TutorialReplay { false };
+    // The screens above the game flow, as the boot scene wires them: the hint count shown once the
+    // game has booted, and the menu or the level started once a scene change has brought it in.
+    std::function<void()> LoadHintCount;
+    std::function<void()> StartMenuScreen;
+    std::function<void()> StartLevelScreen;
 
     static constexpr const char* ISTUTORIAL = "isTutorial";
 

@@ -5,8 +5,8 @@
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
 #include "level/HintCue.h"
-#include "menu/Background.h"
-#include "menu/HintsPanel.h"
+#include "panels/Background.h"
+#include "panels/HintsPanel.h"
 #include <cmath>
 
 namespace brimoza {

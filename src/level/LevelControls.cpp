@@ -4,7 +4,7 @@
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
 #include "level/Tutorial.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // How a level ends: through the open gate (ShowLevelCompletePanel) or with the ball lost
 // (LevelFailed), and the panel routines that clear the level away behind the overlay.
-#include "core/render/SpriteRenderer.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
+#include "core/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "level/AnimatedEmoji.h"
@@ -10,8 +10,8 @@
 #include "level/LevelController.h"
 #include "level/Tutorial.h"
 #include "level/Wall.h"
-#include "menu/HintsPanel.h"
-#include "menu/InformationPanel.h"
+#include "panels/HintsPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 
 namespace brimoza {

@@ -2,8 +2,8 @@
 #include "flow/GameManager.h"
 #include "i18n/LanguageManager.h"
 #include "level/BallSpawner.h"
-#include "menu/InformationPanel.h"
 #include "menu/MainMenu.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"
-#include "menu/Background.h"
-#include "menu/ConfirmationPanel.h"
-#include "menu/HintsPanel.h"
-#include "menu/InformationPanel.h"
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"
+#include "panels/Background.h"
+#include "panels/ConfirmationPanel.h"
+#include "panels/HintsPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 #include <climits>

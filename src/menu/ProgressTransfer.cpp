@@ -7,9 +7,9 @@
 #include "flow/SceneOrder.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
-#include "menu/HintsPanel.h"
-#include "menu/InformationPanel.h"
 #include "menu/MotionSetting.h"
+#include "panels/HintsPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "progress/ProgressCode.h"
 #include <algorithm>

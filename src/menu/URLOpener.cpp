@@ -1,6 +1,6 @@
 #include "menu/URLOpener.h"
 #include "core/platform/WebAddress.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 
 namespace brimoza {
 

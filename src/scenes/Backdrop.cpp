@@ -3,7 +3,7 @@
 #include "core/render/ParticleEffect.h"
 #include "core/render/SpriteRenderer.h"
 #include "level/LevelFile.h"
-#include "menu/Background.h"
+#include "panels/Background.h"
 #include "scenes/Art.h"
 #include "scenes/LevelWorld.h"
 #include "scenes/Palette.h"

@@ -2,14 +2,16 @@
 #include "audio/SoundManager.h"
 #include "core/audio/AudioSource.h"
 #include "flow/GameManager.h"
-#include "flow/SetupNotice.h"
 #include "flow/LoadingPanel.h"
-#include "level/BallSpawner.h"
 #include "flow/PlayAnimation.h"
-#include "menu/ConfirmationPanel.h"
-#include "menu/HintsPanel.h"
 #include "i18n/LanguageText.h"
-#include "menu/InformationPanel.h"
+#include "level/BallSpawner.h"
+#include "level/LevelController.h"
+#include "menu/MainMenu.h"
+#include "panels/ConfirmationPanel.h"
+#include "panels/HintsPanel.h"
+#include "panels/InformationPanel.h"
+#include "panels/SetupNotice.h"
 #include "scenes/Art.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/LevelHudLayout.h"
@@ -131,6 +133,16 @@ void BuildHints(Entity& canvas)
     use.WireFromScene(call(&HintsPanel::UseHint));
     free.WireFromScene(call(&HintsPanel::GetFreeHint));
     close.WireFromScene(call(&HintsPanel::CloseHintsPanel));
+    hints.PauseTheLevel = [] {
+        if (LevelController* level = LevelController::Instance())
+            level->PauseLevel();
+    };
+    hints.RestartTheLevel = [] {
+        if (LevelController* level = LevelController::Instance()) {
+            level->DisableLevel();
+            level->RestartLevel();
+        }
+    };
 }
 
 // The yes/no question rests faded out like the message box.
@@ -194,6 +206,10 @@ void BuildInformationPanel(Entity& canvas)
         EnglishText::AngryFace };
     panel.OKButton = HandleTo(ok);
     panel.CrossButton = cross.Owner().GetHandle();
+    panel.ChooseBall = [](int ball) {
+        if (BallSpawner* spawner = BallSpawner::Instance())
+            spawner->CurrentBall(ball);
+    };
     Handle<InformationPanel> self = HandleTo(panel);
     cross.WireFromScene([self] {
         if (InformationPanel* live = self.Get())
@@ -216,6 +232,18 @@ void BuildBootScene(Runtime& runtime, Effects effects)
     Entity& manager = runtime.Create("GameManager");
     GameManager& game = manager.Add<GameManager>();
     game.StaticCanvas = canvas.GetHandle();
+    game.LoadHintCount = [] {
+        if (HintsPanel* hints = HintsPanel::Instance())
+            hints->Initialize();
+    };
+    game.StartMenuScreen = [] {
+        if (MainMenu* menu = MainMenu::Instance())
+            menu->StartMenu();
+    };
+    game.StartLevelScreen = [] {
+        if (LevelController* level = LevelController::Instance())
+            level->StartLevel();
+    };
     manager.Add<SetupNotice>();
 }
 

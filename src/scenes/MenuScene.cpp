@@ -1,6 +1,6 @@
 #include "core/render/SpriteLibrary.h"
 #include "flow/PlayAnimation.h"
-#include "i18n/LanguagePanel.h"
+#include "menu/LanguagePanel.h"
 #include "menu/LeaderboardPanel.h"
 #include "scenes/Backdrop.h"
 #include "scenes/MenuPanels.h"

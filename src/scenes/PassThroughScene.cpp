@@ -1,5 +1,5 @@
-#include "ads/ShowInterstitial.h"
 #include "core/Runtime.h"
+#include "flow/ShowInterstitial.h"
 #include "scenes/Scenes.h"
 
 namespace brimoza {

@@ -1,6 +1,6 @@
 #include "i18n/LanguageManager.h"
-#include "i18n/LanguagePanel.h"
 #include "i18n/LanguageText.h"
+#include "menu/LanguagePanel.h"
 #include "support/GameWorld.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "support/LevelWorld.h"
 #include <climits>
 #include <gtest/gtest.h>

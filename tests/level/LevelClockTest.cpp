@@ -1,5 +1,5 @@
 #include "level/LevelController.h"
-#include "menu/HintsPanel.h"
+#include "panels/HintsPanel.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
 

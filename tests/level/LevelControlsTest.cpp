@@ -3,7 +3,7 @@
 #include "core/ui/Button.h"
 #include "level/LevelController.h"
 #include "level/Tutorial.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>

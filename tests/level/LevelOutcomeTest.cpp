@@ -1,6 +1,6 @@
 #include "core/audio/AudioSource.h"
 #include "level/LevelController.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "flow/LoadingPanel.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "support/LevelWorld.h"
 #include <fstream>
 #include <gtest/gtest.h>

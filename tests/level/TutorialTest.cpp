@@ -1,7 +1,7 @@
 #include "core/render/Camera.h"
 #include "flow/LoadingPanel.h"
 #include "level/CircleSpawner.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "scenes/Art.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>

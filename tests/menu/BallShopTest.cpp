@@ -1,10 +1,10 @@
-#include "flow/GameManager.h"
 #include "core/render/SpriteRenderer.h"
+#include "flow/GameManager.h"
 #include "level/BallController.h"
 #include "menu/BallSelector.h"
-#include "menu/InformationPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"
+#include "panels/InformationPanel.h"
 #include "scenes/Art.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "flow/GameManager.h"
-#include "menu/HintsPanel.h"
 #include "menu/MainMenu.h"
-#include "progress/DataSaver.h"
 #include "menu/MenuWorld.h"
+#include "panels/HintsPanel.h"
+#include "progress/DataSaver.h"
 #include <gtest/gtest.h>
 
 namespace brimoza {

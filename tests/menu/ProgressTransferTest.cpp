@@ -2,9 +2,9 @@
 // real store: a code made on one data folder, imported on a fresh one, restores it all after a
 // restart; a damaged code is refused with a message and changes nothing.
 #include "flow/SceneOrder.h"
-#include "menu/InformationPanel.h"
 #include "menu/MenuWorld.h"
 #include "menu/ProgressTransfer.h"
+#include "panels/InformationPanel.h"
 #include "progress/ProgressCode.h"
 #include <fstream>
 #include <gtest/gtest.h>

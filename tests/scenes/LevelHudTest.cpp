@@ -5,7 +5,7 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
 #include "level/LevelController.h"
-#include "menu/HintsPanel.h"
+#include "panels/HintsPanel.h"
 #include "progress/DataSaver.h"
 #include "support/LevelWorld.h"
 #include "support/Picture.h"

@@ -18,7 +18,7 @@
 // number tells them apart.
 #include "core/render/SpriteRenderer.h"
 #include "level/LevelFile.h"
-#include "menu/Background.h"
+#include "panels/Background.h"
 #include "scenes/Art.h"
 #include "scenes/Backdrop.h"
 #include "scenes/LevelLooks.h"

@@ -2,7 +2,7 @@
 // game is laid out for, and none takes the taps meant for a neighbour.
 #include "core/ui/Button.h"
 #include "level/LevelController.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
 #include <cstdio>

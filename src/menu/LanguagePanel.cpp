@@ -1,4 +1,4 @@
-#include "i18n/LanguagePanel.h"
+#include "menu/LanguagePanel.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "i18n/LanguageManager.h"

@@ -1,9 +1,8 @@
-#include "menu/HintsPanel.h"
+#include "panels/HintsPanel.h"
 #include "ads/RewardedAdRequest.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
-#include "level/LevelController.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include <algorithm>
 
@@ -54,9 +53,8 @@ void HintsPanel::HintsButtonOnClick()
     Entity* window = panel.Get();
     if (!window || window->IsShownSelf())
         return;
-    if (World().ActiveScene() != SceneOrder::MainMenu)
-        if (LevelController* level = LevelController::Instance())
-            level->PauseLevel();
+    if (World().ActiveScene() != SceneOrder::MainMenu && PauseTheLevel)
+        PauseTheLevel();
     window->Show();
 }
 
@@ -75,10 +73,8 @@ void HintsPanel::UseHint()
     if (GameManager* game = GameManager::Instance())
         game->UseHint = true;
     CloseHintsPanel();
-    if (LevelController* level = LevelController::Instance()) {
-        level->DisableLevel();
-        level->RestartLevel();
-    }
+    if (RestartTheLevel)
+        RestartTheLevel();
 }
 
 void HintsPanel::GetFreeHint()

@@ -1,4 +1,4 @@
-#include "ads/ShowInterstitial.h"
+#include "flow/ShowInterstitial.h"
 #include "ads/AdsManager.h"
 #include "flow/GameManager.h"
 

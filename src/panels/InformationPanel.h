@@ -8,6 +8,7 @@
 #include "core/ui/Image.h"
 #include "core/ui/Label.h"
 #include "i18n/LanguageText.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     Handle<LanguageText> unlockTextLanguageText;
     Handle<LanguageText> languageText;
     int CurrentBall { -1 };
+    // Makes a ball the one played with, as the boot scene wires it to the ball spawner, which sits
+    // above the panels.
+    std::function<void(int ball)> ChooseBall;
 
     static InformationPanel* Instance();
 

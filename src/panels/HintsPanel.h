@@ -6,6 +6,7 @@
 #include "core/Entity.h"
 #include "core/ui/Label.h"
 #include "i18n/EnglishText.h"
+#include <functional>
 
 namespace brimoza {
 
@@ -17,6 +18,10 @@ public:
     Handle<Entity> panel;
     Handle<Entity> UseHintButton;
     Handle<Label> HintsButtonText;
+    // The running level, if any, as the boot scene wires it: the panel lives below the level's
+    // classes. Pausing comes with opening the panel on a level; restarting with a spent hint.
+    std::function<void()> PauseTheLevel;
+    std::function<void()> RestartTheLevel;
 
     static HintsPanel* Instance();
     Entity* HintsButton() const { return hintsButton.Get(); }

@@ -1,7 +1,7 @@
 #include "core/Animator.h"
-#include "menu/ConfirmationPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"
+#include "panels/ConfirmationPanel.h"
 #include <gtest/gtest.h>
 
 namespace brimoza {

@@ -1,7 +1,7 @@
 #include "flow/LoadingPanel.h"
-#include "menu/Background.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"
+#include "panels/Background.h"
 #include <gtest/gtest.h>
 
 namespace brimoza {

@@ -1,4 +1,4 @@
-#include "menu/ConfirmationPanel.h"
+#include "panels/ConfirmationPanel.h"
 #include "core/Instance.h"
 #include "i18n/LanguageManager.h"
 

@@ -1,9 +1,8 @@
-#include "menu/InformationPanel.h"
-#include "i18n/LanguageManager.h"
+#include "panels/InformationPanel.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
-#include "level/BallSpawner.h"
+#include "i18n/LanguageManager.h"
 
 namespace brimoza {
 
@@ -203,10 +202,9 @@ void InformationPanel::EnableOKButton(int phase)
 
 void InformationPanel::SelectBall()
 {
-    if (CurrentBall == -1)
+    if (CurrentBall == -1 || !ChooseBall)
         return;
-    if (BallSpawner* spawner = BallSpawner::Instance())
-        spawner->CurrentBall(CurrentBall);
+    ChooseBall(CurrentBall);
 }
 
 }

@@ -1,8 +1,8 @@
-#include "flow/SetupNotice.h"
+#include "panels/SetupNotice.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
 #include "flow/GameManager.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 
 namespace brimoza {

@@ -1,7 +1,7 @@
 // The player hears, on screen and in their language, when the game cannot keep their progress or
 // has no levels, and plays on.
 #include "flow/GameManager.h"
-#include "menu/InformationPanel.h"
+#include "panels/InformationPanel.h"
 #include "support/FailingDisk.h"
 #include "support/LevelWorld.h"
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "ads/AdsManager.h"
 #include "level/CircleSpawner.h"
 #include "level/LevelController.h"
-#include "menu/HintsPanel.h"
-#include "menu/InformationPanel.h"
 #include "menu/MenuWorld.h"
+#include "panels/HintsPanel.h"
+#include "panels/InformationPanel.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 

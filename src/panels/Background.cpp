@@ -1,4 +1,4 @@
-#include "menu/Background.h"
+#include "panels/Background.h"
 #include "core/Instance.h"
 
 namespace brimoza {
