@@ -2,9 +2,9 @@
 // The real game driven headless on the virtual clock, for the benchmarks: boot to the running menu,
 // start a level as a player past the tutorial, fly a level along its hint, and levels made on the fly
 // in a folder of their own.
-#include "app/Aiming.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
+#include "headless/Aiming.h"
 #include "level/LevelController.h"
 #include "level/LevelFile.h"
 #include "progress/DataSaver.h"

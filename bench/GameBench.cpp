@@ -1,9 +1,9 @@
 // The game as a player runs it, headless on the virtual clock: booting to the running menu, one frame
 // of the busiest level with the ball and fifteen dots flying, and a whole level played along its hint.
 #include "BenchGame.h"
-#include "app/Aiming.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
+#include "headless/Aiming.h"
 #include "level/Circle.h"
 #include "level/CircleSpawner.h"
 #include "level/LevelController.h"

@@ -7,10 +7,10 @@
 // last: a frame after a sleep finds the caches cold, and costs several times as much. The window's
 // upload, the sleeps themselves and the sound mixer's thread are the platform's, outside this.
 #include "BenchGame.h"
-#include "app/Aiming.h"
-#include "core/render/Renderer.h"
 #include "core/platform/FramePacer.h"
+#include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
+#include "headless/Aiming.h"
 
 #include <benchmark/benchmark.h>
 

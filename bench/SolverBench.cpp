@@ -3,9 +3,9 @@
 // level's bodies (walls, gate, ball) stepped as often as the real flight took. Target: at least half
 // the bare world's flights a second.
 #include "BenchGame.h"
-#include "app/LevelFlight.h"
 #include "core/physics/PhysicsWorld.h"
 #include "level/LevelFile.h"
+#include "leveltools/LevelFlight.h"
 #include "scenes/Art.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/GameDataFolder.h"
-#include "app/LevelCheck.h"
-#include "app/Solver.h"
-#include "app/ScenarioRunner.h"
 #include "app/WindowedLoop.h"
 #include "core/Runtime.h"
+#include "headless/ScenarioRunner.h"
+#include "leveltools/LevelCheck.h"
+#include "leveltools/Solver.h"
 #include "scenes/GameScenes.h"
 #include <cstdlib>
 #include <exception>

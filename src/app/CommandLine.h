@@ -1,6 +1,6 @@
 #pragma once
 #include "app/PrefsCommand.h"
-#include "app/Solver.h"
+#include "leveltools/Solver.h"
 #include <filesystem>
 #include <optional>
 #include <string>

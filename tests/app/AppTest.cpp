@@ -1,6 +1,6 @@
-#include "ScratchFolder.h"
 #include "app/App.h"
 #include "core/platform/DataFolder.h"
+#include "support/ScratchFolder.h"
 #include <fstream>
 #include "support/RunInProcess.h"
 #include <gtest/gtest.h>

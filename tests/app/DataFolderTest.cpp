@@ -1,6 +1,6 @@
-#include "ScratchFolder.h"
 #include "app/GameDataFolder.h"
 #include "core/platform/DataFolder.h"
+#include "support/ScratchFolder.h"
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The files the advert stand-in reads from the data folder are whatever a player or another program
 // left there: the real game, started as a process of its own, must boot past each of them and say
 // what it made of it.
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>

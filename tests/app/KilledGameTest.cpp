@@ -1,7 +1,7 @@
 // The game closed from outside, as a phone closes an app it has sent to the background (SIGTERM,
 // with nothing saved at exit): the next start finds what the store held at that moment.
-#include "ScratchFolder.h"
 #include "app/App.h"
+#include "support/ScratchFolder.h"
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>

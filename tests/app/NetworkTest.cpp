@@ -1,5 +1,5 @@
-#include "ScratchFolder.h"
 #include "core/platform/Network.h"
+#include "support/ScratchFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
 

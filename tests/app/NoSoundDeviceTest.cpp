@@ -1,7 +1,7 @@
 // A newcomer starts the game from a terminal on a machine without a sound card: the terminal shows
 // the game's one line about playing silent, not the sound libraries' complaints, which go to the
 // debug log.
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>

@@ -1,13 +1,13 @@
 // A long session: the tutorial level won over and over, headless, on the real game. What the game
 // keeps of its history (log, analytics events, animator triggers) and debug.log on disk stay within
 // their bounds however long it is played.
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
 #include "core/Analytics.h"
 #include "core/Animator.h"
 #include "core/DebugLog.h"
 #include "core/RotatingFile.h"
 #include "flow/GameManager.h"
+#include "headless/ScenarioRunner.h"
+#include "headless/ScenarioScript.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // The real game on a build of test levels: the shipped assets with the level files replaced by the
 // ones a test writes, for a player who has passed the tutorial.
-#include "app/Aiming.h"
 #include "core/render/Camera.h"
+#include "headless/Aiming.h"
 #include "level/CircleSpawner.h"
 #include "level/LevelController.h"
 #include "progress/DataSaver.h"

@@ -1,11 +1,11 @@
 // What the page can ask the running game, for the browser test and for anyone looking into a phone's
 // game from the browser's console: the scene, the shown widgets with their centres and texts on the
 // 540x960 canvas, the stored preferences, whether motion is reduced, the debug log, and where a finger aims in a direction.
-#include "app/Aiming.h"
 #include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "core/ui/Label.h"
 #include "core/ui/Widget.h"
+#include "headless/Aiming.h"
 #include "menu/MotionSetting.h"
 #include <emscripten.h>
 #include <nlohmann/json.hpp>

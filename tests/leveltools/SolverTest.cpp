@@ -1,4 +1,4 @@
-#include "app/Solver.h"
+#include "leveltools/Solver.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

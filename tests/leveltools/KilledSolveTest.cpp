@@ -1,7 +1,7 @@
 // `brimoza solve` killed outright (kill -9, or a terminal closed under it) must take its workers
 // with it: each would otherwise fly on at a whole core for nobody.
-#include "ScratchFolder.h"
 #include "support/LevelWorld.h"
+#include "support/ScratchFolder.h"
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "app/LevelFlight.h"
-#include "app/Solver.h"
+#include "leveltools/LevelFlight.h"
+#include "leveltools/Solver.h"
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>

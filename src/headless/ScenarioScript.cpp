@@ -1,4 +1,4 @@
-#include "app/ScenarioScript.h"
+#include "headless/ScenarioScript.h"
 #include "core/Utf8.h"
 #include "core/platform/TextFile.h"
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/LevelFileText.h"
+#include "leveltools/LevelFileText.h"
 #include <cmath>
 
 namespace brimoza {

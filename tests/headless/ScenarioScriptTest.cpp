@@ -1,5 +1,5 @@
-#include "app/ScenarioScript.h"
-#include "ScratchFolder.h"
+#include "headless/ScenarioScript.h"
+#include "support/ScratchFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,12 +1,12 @@
-#include "app/LevelCheck.h"
-#include "app/HudClearance.h"
-#include "app/LevelFileText.h"
-#include "app/LevelFlight.h"
-#include "app/Solver.h"
+#include "leveltools/LevelCheck.h"
 #include "core/JsonSyntax.h"
 #include "core/platform/TextFile.h"
 #include "level/HintTiming.h"
 #include "level/LevelFile.h"
+#include "leveltools/HudClearance.h"
+#include "leveltools/LevelFileText.h"
+#include "leveltools/LevelFlight.h"
+#include "leveltools/Solver.h"
 #include "scenes/Art.h"
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "ScratchFolder.h"
-#include "app/ScenarioRunner.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
 #include "flow/GameManager.h"
+#include "headless/ScenarioRunner.h"
 #include "level/HintCue.h"
 #include "support/LevelWorld.h"
+#include "support/ScratchFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,9 +1,9 @@
-#include "app/Solver.h"
-#include "app/LevelFlight.h"
-#include "app/ProgressBar.h"
-#include "app/SweepWorkers.h"
+#include "leveltools/Solver.h"
 #include "level/HintTiming.h"
 #include "level/LevelFile.h"
+#include "leveltools/LevelFlight.h"
+#include "leveltools/ProgressBar.h"
+#include "leveltools/SweepWorkers.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/SweepWorkers.h"
+#include "leveltools/SweepWorkers.h"
 #include <atomic>
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ScenarioScript.h"
+#include "headless/ScenarioScript.h"
 #include "level/LevelFile.h"
 #include <iosfwd>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/HudClearance.h"
+#include "leveltools/HudClearance.h"
 #include "core/ui/Widget.h"
 #include "scenes/LevelHudLayout.h"
 #include <algorithm>

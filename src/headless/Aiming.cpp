@@ -1,4 +1,4 @@
-#include "app/Aiming.h"
+#include "headless/Aiming.h"
 #include "core/Runtime.h"
 #include "core/render/Camera.h"
 #include "level/CircleSpawner.h"

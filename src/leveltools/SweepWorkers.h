@@ -3,7 +3,7 @@
 // outcomes and take launches from a shared counter, a batch at a time. Each worker has its own
 // game, exactly as a single run would, so the result does not depend on the number of workers.
 // The workers end with this process, however it ends.
-#include "app/LevelFlight.h"
+#include "leveltools/LevelFlight.h"
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-#include "ScratchFolder.h"
-#include "app/LevelCheck.h"
+#include "leveltools/LevelCheck.h"
+#include "support/ScratchFolder.h"
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/LevelFlight.h"
 #include "level/LevelFile.h"
+#include "leveltools/LevelFlight.h"
 #include "support/LevelWorld.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
-#include "app/ScenarioRunner.h"
-#include "app/Aiming.h"
-#include "level/HintCue.h"
-#include "level/LevelFile.h"
+#include "headless/ScenarioRunner.h"
 #include "core/Runtime.h"
 #include "core/Utf8.h"
 #include "core/render/Screenshot.h"
@@ -9,6 +6,9 @@
 #include "core/ui/Label.h"
 #include "core/ui/Widget.h"
 #include "flow/GameManager.h"
+#include "headless/Aiming.h"
+#include "level/HintCue.h"
+#include "level/LevelFile.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/ProgressBar.h"
+#include "leveltools/ProgressBar.h"
 #include <cstdio>
 #include <iostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/HudClearance.h"
+#include "leveltools/HudClearance.h"
 #include <gtest/gtest.h>
 
 namespace brimoza {
