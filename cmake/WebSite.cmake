@@ -15,10 +15,11 @@ target_link_options(brimoza_site PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -l
   -sEXPORTED_FUNCTIONS=_main,_malloc,_brimoza_state,_brimoza_aim_point
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
   "SHELL:--pre-js ${WEB_PLATFORM}/Storage.js" "SHELL:--pre-js ${WEB_PLATFORM}/AudioUnlock.js"
-  "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js" "SHELL:--pre-js ${WEB_PLATFORM}/TouchCancel.js")
+  "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js" "SHELL:--pre-js ${WEB_PLATFORM}/TouchCancel.js"
+  "SHELL:--js-library ${WEB_PLATFORM}/PixelRatio.js")
 set_target_properties(brimoza_site PROPERTIES OUTPUT_NAME brimoza SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${BRIMOZA_SITE_DIR}
-  LINK_DEPENDS "${WEB_PLATFORM}/Storage.js;${WEB_PLATFORM}/AudioUnlock.js;${WEB_PLATFORM}/Drawing.js;${WEB_PLATFORM}/TouchCancel.js;${ASSET_STAMP}")
+  LINK_DEPENDS "${WEB_PLATFORM}/Storage.js;${WEB_PLATFORM}/AudioUnlock.js;${WEB_PLATFORM}/Drawing.js;${WEB_PLATFORM}/TouchCancel.js;${WEB_PLATFORM}/PixelRatio.js;${ASSET_STAMP}")
 add_dependencies(brimoza_site brimoza_assets)
 
 # Under node the game sees the real file system and the environment, as the desktop game does.

@@ -1,7 +1,8 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
-// reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
+// reload keeps the progress and the language, and the canvas follows a turn of the phone, drawn at
+// no more than twice its CSS size however fine the screen; offline,
 // the game still starts; where the browser keeps nothing, the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
@@ -21,6 +22,10 @@ const out = resolve(process.env.BRIMOZA_WEB_TEST_OUT || join(root, 'build-web/br
 const { chromium } = await import(pathToFileURL(join(process.env.PLAYWRIGHT_CORE, 'index.mjs')));
 
 const Canvas = { width: 540, height: 960 };
+// The phone's pixel ratio, and the most pixels the page's canvas has to a CSS pixel.
+const PixelRatio = 3;
+const MostCanvasRatio = 2;
+const drawnRatio = Math.min(PixelRatio, MostCanvasRatio);
 const tutorial = JSON.parse(readFileSync(join(root, 'assets/levels', 'level01.json'), 'utf8'));
 
 function findChromium() {
@@ -54,13 +59,18 @@ before(async () => {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: PixelRatio, isMobile: true, hasTouch: true,
   });
-  // Times every frame callback; the game's main loop is the only one on the page.
+  // Times every frame callback, and the time from one to the next (what the player sees as the frame
+  // rate, the browser's drawing included); the game's main loop is the only one on the page.
   await context.addInitScript(() => {
     const frames = window.brimozaFrameTimes = [];
+    const gaps = window.brimozaFrameGaps = [];
+    let last;
     const original = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => original((now) => {
+      if (last !== undefined) gaps.push(now - last);
+      last = now;
       const start = performance.now();
       callback(now);
       frames.push(performance.now() - start);
@@ -134,6 +144,14 @@ async function load(how) {
   });
 }
 
+// The canvas's backing store, in device pixels.
+async function canvasSize() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height };
+  });
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -141,6 +159,7 @@ function median(values) {
 
 test('a first visit: privacy dialog, Russian, and the tutorial won with a finger', async () => {
   figures.coldLoad = await load('goto');
+  assert.deepEqual(await canvasSize(), { width: 390 * drawnRatio, height: 844 * drawnRatio });
   await waitFor('the privacy dialog', shown('AdPrivacyAccept'));
   await screenshot('1-privacy-dialog');
   // The game's sound output is open; headless Chromium does not hold it back before a touch as a
@@ -196,12 +215,14 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
 
   await drag();
   await screenshot('4-aiming');
-  await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
+  await page.evaluate(() => { window.brimozaFrameTimes.length = 0; window.brimozaFrameGaps.length = 0; });
   await finger('touchEnd');
 
-  await page.waitForTimeout(1000);
-  const inFlight = await page.evaluate(() => [...window.brimozaFrameTimes]);
+  // The first two seconds of the flight, when the most moves.
+  await page.waitForTimeout(2000);
+  const [inFlight, gaps] = await page.evaluate(() => [[...window.brimozaFrameTimes], [...window.brimozaFrameGaps]]);
   figures.flightFrameMs = { median: median(inFlight), worst: Math.max(...inFlight), frames: inFlight.length };
+  figures.flightFrameGapsMs = { median: median(gaps), over20msPercent: Math.round(100 * gaps.filter((gap) => gap > 20).length / gaps.length) };
   await screenshot('5-in-flight');
   now = await waitFor('the tutorial to be won', (seen) => JSON.parse(seen.prefs.PlayerData || '{}')
     .LevelsProperty?.[0]?.iC === true, 15);
@@ -222,14 +243,16 @@ test('a reload keeps the progress and the language; the canvas follows a turn', 
   assert.ok(now.widgets.some((seen) => /[а-яА-Я]/.test(seen.text || '')), 'the menu speaks Russian');
   await screenshot('7-reloaded-menu');
 
-  // Turned on its side, the canvas follows the page at the device's pixel ratio.
+  // Turned on its side, the canvas follows the page.
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3, null, { timeout: 5000 });
-  assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
+  await page.waitForFunction((width) => document.getElementById('canvas').width === width, 844 * drawnRatio,
+    { timeout: 5000 });
+  assert.equal((await canvasSize()).height, 390 * drawnRatio);
   await page.waitForTimeout(300);
   await screenshot('7b-turned-sideways');
   await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForFunction(() => document.getElementById('canvas').height === 844 * 3, null, { timeout: 5000 });
+  await page.waitForFunction((height) => document.getElementById('canvas').height === height, 844 * drawnRatio,
+    { timeout: 5000 });
 });
 
 test('offline, the game still starts', async () => {
