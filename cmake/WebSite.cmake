@@ -12,7 +12,7 @@ add_executable(brimoza_site src/app/main.cpp)
 target_link_libraries(brimoza_site PRIVATE brimoza_lib)
 # The page's queries (src/app/web/PageQueries.cpp) are called from the page only, so they are named here.
 target_link_options(brimoza_site PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_brimoza_state,_brimoza_aim_point
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_brimoza_state,_brimoza_aim_point,_brimoza_text
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
   "SHELL:--pre-js ${WEB_PLATFORM}/Storage.js" "SHELL:--pre-js ${WEB_PLATFORM}/AudioUnlock.js"
   "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js" "SHELL:--pre-js ${WEB_PLATFORM}/TouchCancel.js"

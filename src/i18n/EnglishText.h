@@ -34,9 +34,12 @@ enum class EnglishText {
     // Under the settings panel's switch for less motion on screen, beside the sound and music
     // switches, whose icons say what they are.
     Motion,
+    // The web page's screen over a phone held sideways in a browser tab, where the portrait game
+    // would shrink to a strip of tiny buttons; the page asks the game for it (app/web/PageQueries).
+    TurnUpright,
 };
 
-inline constexpr int EnglishTextCount = 68;
+inline constexpr int EnglishTextCount = 69;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -52,6 +55,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "RestartWhenStuck",
     "HintsTitle",
     "Motion",
+    "TurnUpright",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -1,8 +1,9 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
-// reload keeps the progress and the language, and the canvas follows a turn of the phone, drawn at
-// no more than twice its CSS size however fine the screen; offline,
+// reload keeps the progress and the language, the canvas is drawn at no more than twice its CSS size
+// however fine the screen, and a phone turned sideways is asked to turn back, a wide desktop window
+// not; offline,
 // the game still starts; where the browser keeps nothing, the game says so once and plays on.
 // Screenshots go to BRIMOZA_WEB_TEST_OUT; the speed and size figures are printed.
 //   BRIMOZA_SITE       the built site (build-web/site)
@@ -235,7 +236,7 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   }));
 });
 
-test('a reload keeps the progress and the language; the canvas follows a turn', async () => {
+test('a reload keeps the progress and the language; a phone on its side is asked to turn', async () => {
   figures.warmLoad = await load('reload');
   const now = await waitFor('the menu', (seen) => seen.scene === 1 && shown('PlayButton')(seen));
   assert.equal(now.prefs.language, 1, 'the language chosen is still Russian');
@@ -243,16 +244,32 @@ test('a reload keeps the progress and the language; the canvas follows a turn', 
   assert.ok(now.widgets.some((seen) => /[а-яА-Я]/.test(seen.text || '')), 'the menu speaks Russian');
   await screenshot('7-reloaded-menu');
 
-  // Turned on its side, the canvas follows the page.
+  // Turned on its side, the phone shows the turn screen in the player's language over the game,
+  // whose canvas still follows the page.
   await page.setViewportSize({ width: 844, height: 390 });
+  await page.locator('#turn-text', { hasText: 'Поверните телефон' }).waitFor({ timeout: 5000 });
   await page.waitForFunction((width) => document.getElementById('canvas').width === width, 844 * drawnRatio,
     { timeout: 5000 });
   assert.equal((await canvasSize()).height, 390 * drawnRatio);
-  await page.waitForTimeout(300);
   await screenshot('7b-turned-sideways');
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction((height) => document.getElementById('canvas').height === height, 844 * drawnRatio,
     { timeout: 5000 });
+  assert.ok(await page.locator('#turn').isHidden(), 'upright, the turn screen is gone');
+
+  // A desktop window as short and wide, with a mouse and no touch, keeps the game letterboxed. The
+  // browser gives a page its touch again at each load, so it is taken away once the page is there.
+  const desktop = await context.newPage();
+  try {
+    await desktop.goto(address, { waitUntil: 'domcontentloaded' });
+    const emulation = await context.newCDPSession(desktop);
+    await emulation.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await emulation.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 500, deviceScaleFactor: 1, mobile: false });
+    await desktop.waitForFunction(() => !matchMedia('(pointer: coarse)').matches, null, { timeout: 5000 });
+    assert.ok(await desktop.locator('#turn').isHidden(), 'a wide desktop window shows the game');
+  } finally {
+    await desktop.close();
+  }
 });
 
 test('offline, the game still starts', async () => {
@@ -286,6 +303,8 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
     (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
   await screenshot('9-no-storage-notice');
   await tap('InformationClose');
+  // The notice fades out; the language panel under it takes taps once it has gone.
+  await page.waitForTimeout(500);
   await tap('EnglishToggle');
   await tap('LanguageSubmit');
   now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);
