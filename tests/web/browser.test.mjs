@@ -176,10 +176,18 @@ async function tap(name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// The panels change behind the loading overlay; a tap counts once it has lifted.
+// The panels change behind the loading overlay; a tap counts once it has lifted, so one that lands
+// before is made again.
 async function openSettings() {
-  await tap('SettingsButton');
-  await waitFor('the settings', shown('SoundButton'), 5);
+  for (let tries = 1; ; tries++) {
+    await tap('SettingsButton');
+    try {
+      await waitFor('the settings', shown('SoundButton'), 3);
+      break;
+    } catch (error) {
+      if (tries === 3) throw error;
+    }
+  }
   await page.waitForTimeout(1500);
 }
 
