@@ -35,14 +35,15 @@ add_executable(brimoza_site src/app/main.cpp)
 target_link_libraries(brimoza_site PRIVATE brimoza_lib)
 # The page's queries (src/app/web/PageQueries.cpp) are called from the page only, so they are named here.
 target_link_options(brimoza_site PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_brimoza_state,_brimoza_aim_point
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_brimoza_state,_brimoza_aim_point,_brimoza_text
   "SHELL:--preload-file ${WEB_ASSETS}@/assets"
   "SHELL:--pre-js ${WEB_PLATFORM}/Storage.js" "SHELL:--pre-js ${WEB_PLATFORM}/AudioUnlock.js"
-  "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js" "SHELL:--pre-js ${WEB_PLATFORM}/TouchCancel.js")
+  "SHELL:--pre-js ${WEB_PLATFORM}/Drawing.js" "SHELL:--pre-js ${WEB_PLATFORM}/TouchCancel.js"
+  "SHELL:--js-library ${WEB_PLATFORM}/PixelRatio.js")
 # Linked into program/, from which the site assembly takes it under names of its content.
 set_target_properties(brimoza_site PROPERTIES OUTPUT_NAME brimoza SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program
-  LINK_DEPENDS "${WEB_PLATFORM}/Storage.js;${WEB_PLATFORM}/AudioUnlock.js;${WEB_PLATFORM}/Drawing.js;${WEB_PLATFORM}/TouchCancel.js;${WEB_ASSET_STAMP}")
+  LINK_DEPENDS "${WEB_PLATFORM}/Storage.js;${WEB_PLATFORM}/AudioUnlock.js;${WEB_PLATFORM}/Drawing.js;${WEB_PLATFORM}/TouchCancel.js;${WEB_PLATFORM}/PixelRatio.js;${WEB_ASSET_STAMP}")
 add_dependencies(brimoza_site brimoza_web_assets)
 
 # Under node the game sees the real file system and the environment, as the desktop game does.

@@ -51,9 +51,12 @@ enum class EnglishText {
     ProgressImported,
     ProgressCodeDamaged,
     NoProgressCode,
+    // The web page's screen over a phone held sideways in a browser tab, where the portrait game
+    // would shrink to a strip of tiny buttons; the page asks the game for it (app/web/PageQueries).
+    TurnUpright,
 };
 
-inline constexpr int EnglishTextCount = 80;
+inline constexpr int EnglishTextCount = 81;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -72,6 +75,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "DamagedProgressSetAside", "UnreadableProgressSetAside",
     "GameOpenElsewhere", "ExportProgress", "ImportProgress", "ProgressCodeCopied", "ProgressCodeFile",
     "ProgressCodeNotSaved", "PasteProgressCode", "ProgressImported", "ProgressCodeDamaged", "NoProgressCode",
+    "TurnUpright",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

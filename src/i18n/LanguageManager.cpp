@@ -88,12 +88,12 @@ std::string LanguageManager::CurrentLanguageString()
 }
 
 // A table with a hole shows the key's name rather than nothing, so the gap is seen and reported.
-std::string LanguageManager::GetText(EnglishText key) const
+std::string LanguageManager::GetText(EnglishText key, Language language) const
 {
     auto entry = languageDictionary.find(key);
     if (entry == languageDictionary.end())
         return std::string(NameOf(key));
-    auto text = entry->second.langeuageText.find(currentLanguage);
+    auto text = entry->second.langeuageText.find(language);
     if (text == entry->second.langeuageText.end())
         return std::string(NameOf(key));
     return text->second;

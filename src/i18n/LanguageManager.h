@@ -32,7 +32,8 @@ public:
     Language CurrentLanuage() const { return currentLanguage; }
     void CurrentLanuage(Language value);
     std::string CurrentLanguageString();
-    std::string GetText(EnglishText key) const;
+    std::string GetText(EnglishText key) const { return GetText(key, currentLanguage); }
+    std::string GetText(EnglishText key, Language language) const;
 
 private:
     Language currentLanguage { Language::English };

@@ -1,7 +1,9 @@
 // The web build played in a headless Chromium as on a phone: 390x844 CSS pixels at a pixel ratio of
 // 3, touch only. A first visit accepts the privacy dialog (sound runs from then on), chooses Russian
 // and wins the tutorial with a finger drag, after a drag the system cancels has launched nothing; a
-// reload keeps the progress and the language, and the canvas follows a turn of the phone; offline,
+// reload keeps the progress and the language, the canvas is drawn at no more than twice its CSS size
+// however fine the screen, and a phone turned sideways is asked to turn back, a wide desktop window
+// not; offline,
 // the game still starts; a new build costs only the files it changed, and the player is offered a
 // restart into it; a second tab says the game is open in the first and writes nothing, until a
 // reload after the first has closed; progress exported as a download comes back whole when pasted
@@ -27,6 +29,10 @@ const out = resolve(process.env.BRIMOZA_WEB_TEST_OUT || join(root, 'build-web/br
 const { chromium } = await import(pathToFileURL(join(process.env.PLAYWRIGHT_CORE, 'index.mjs')));
 
 const Canvas = { width: 540, height: 960 };
+// The phone's pixel ratio, and the most pixels the page's canvas has to a CSS pixel.
+const PixelRatio = 3;
+const MostCanvasRatio = 2;
+const drawnRatio = Math.min(PixelRatio, MostCanvasRatio);
 const tutorial = JSON.parse(readFileSync(join(root, 'assets/levels', 'level01.json'), 'utf8'));
 
 function findChromium() {
@@ -44,7 +50,7 @@ let server, address, context, page, profile, work;
 const figures = {};
 // Every answer the server sent, as its log says: status, path, encoding and bytes with the headers.
 const sent = [];
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: PixelRatio, isMobile: true, hasTouch: true };
 // Flags for a machine with no network but loopback: nothing reaches out at start.
 const browserArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
@@ -81,11 +87,16 @@ async function takeSent() {
 const filesSent = (answers) => answers.filter((answer) => answer.status === 200).map((answer) => answer.path).sort();
 const bytesOf = (answers) => answers.reduce((sum, answer) => sum + answer.bytes, 0);
 
-// Times every frame callback; the game's main loop is the only one on the page.
+// Times every frame callback, and the time from one to the next (what the player sees as the frame
+// rate, the browser's drawing included); the game's main loop is the only one on the page.
 function timeFrames() {
   const frames = window.brimozaFrameTimes = [];
+  const gaps = window.brimozaFrameGaps = [];
+  let last;
   const original = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => original((now) => {
+    if (last !== undefined) gaps.push(now - last);
+    last = now;
     const start = performance.now();
     callback(now);
     frames.push(performance.now() - start);
@@ -165,10 +176,18 @@ async function tap(name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// The panels change behind the loading overlay; a tap counts once it has lifted.
+// The panels change behind the loading overlay; a tap counts once it has lifted, so one that lands
+// before is made again.
 async function openSettings() {
-  await tap('SettingsButton');
-  await waitFor('the settings', shown('SoundButton'), 5);
+  for (let tries = 1; ; tries++) {
+    await tap('SettingsButton');
+    try {
+      await waitFor('the settings', shown('SoundButton'), 3);
+      break;
+    } catch (error) {
+      if (tries === 3) throw error;
+    }
+  }
   await page.waitForTimeout(1500);
 }
 
@@ -214,6 +233,14 @@ async function tutorialFinger() {
   return { finger, drag };
 }
 
+// The canvas's backing store, in device pixels.
+async function canvasSize() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height };
+  });
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -221,6 +248,7 @@ function median(values) {
 
 test('a first visit: privacy dialog, Russian, and the tutorial won with a finger', async () => {
   figures.coldLoad = await load('goto');
+  assert.deepEqual(await canvasSize(), { width: 390 * drawnRatio, height: 844 * drawnRatio });
   await waitFor('the privacy dialog', shown('AdPrivacyAccept'));
   await screenshot('1-privacy-dialog');
   // The game's sound output is open; headless Chromium does not hold it back before a touch as a
@@ -262,12 +290,14 @@ test('a first visit: privacy dialog, Russian, and the tutorial won with a finger
   await drag();
   await screenshot('4-aiming');
   assert.equal(await page.evaluate(() => window.brimozaPersistAsked), undefined, 'kept storage asked for before a win');
-  await page.evaluate(() => { window.brimozaFrameTimes.length = 0; });
+  await page.evaluate(() => { window.brimozaFrameTimes.length = 0; window.brimozaFrameGaps.length = 0; });
   await finger('touchEnd');
 
-  await page.waitForTimeout(1000);
-  const inFlight = await page.evaluate(() => [...window.brimozaFrameTimes]);
+  // The first two seconds of the flight, when the most moves.
+  await page.waitForTimeout(2000);
+  const [inFlight, gaps] = await page.evaluate(() => [[...window.brimozaFrameTimes], [...window.brimozaFrameGaps]]);
   figures.flightFrameMs = { median: median(inFlight), worst: Math.max(...inFlight), frames: inFlight.length };
+  figures.flightFrameGapsMs = { median: median(gaps), over20msPercent: Math.round(100 * gaps.filter((gap) => gap > 20).length / gaps.length) };
   await screenshot('5-in-flight');
   now = await waitFor('the tutorial to be won', (seen) => JSON.parse(seen.prefs.PlayerData || '{}')
     .LevelsProperty?.[0]?.iC === true, 15);
@@ -302,7 +332,7 @@ test('a first visit sends each file of the site once, compressed where it compre
   figures.firstVisitSent = { bytes: bytesOf(visit), files: files.length, answers: visit.length };
 });
 
-test('a reload keeps the progress and the language; the canvas follows a turn', async () => {
+test('a reload keeps the progress and the language; a phone on its side is asked to turn', async () => {
   figures.warmLoad = await load('reload');
   // Everything is kept: only the worker's own script is asked for, to look for a newer build.
   assert.deepEqual(filesSent(await takeSent()).filter((path) => path !== '/service-worker.js'), [],
@@ -313,14 +343,32 @@ test('a reload keeps the progress and the language; the canvas follows a turn', 
   assert.ok(now.widgets.some((seen) => /[а-яА-Я]/.test(seen.text || '')), 'the menu speaks Russian');
   await screenshot('7-reloaded-menu');
 
-  // Turned on its side, the canvas follows the page at the device's pixel ratio.
+  // Turned on its side, the phone shows the turn screen in the player's language over the game,
+  // whose canvas still follows the page.
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3, null, { timeout: 5000 });
-  assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
-  await page.waitForTimeout(300);
+  await page.locator('#turn-text', { hasText: 'Поверните телефон' }).waitFor({ timeout: 5000 });
+  await page.waitForFunction((width) => document.getElementById('canvas').width === width, 844 * drawnRatio,
+    { timeout: 5000 });
+  assert.equal((await canvasSize()).height, 390 * drawnRatio);
   await screenshot('7b-turned-sideways');
   await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForFunction(() => document.getElementById('canvas').height === 844 * 3, null, { timeout: 5000 });
+  await page.waitForFunction((height) => document.getElementById('canvas').height === height, 844 * drawnRatio,
+    { timeout: 5000 });
+  assert.ok(await page.locator('#turn').isHidden(), 'upright, the turn screen is gone');
+
+  // A desktop window as short and wide, with a mouse and no touch, keeps the game letterboxed. The
+  // browser gives a page its touch again at each load, so it is taken away once the page is there.
+  const desktop = await context.newPage();
+  try {
+    await desktop.goto(address, { waitUntil: 'domcontentloaded' });
+    const emulation = await context.newCDPSession(desktop);
+    await emulation.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await emulation.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 500, deviceScaleFactor: 1, mobile: false });
+    await desktop.waitForFunction(() => !matchMedia('(pointer: coarse)').matches, null, { timeout: 5000 });
+    assert.ok(await desktop.locator('#turn').isHidden(), 'a wide desktop window shows the game');
+  } finally {
+    await desktop.close();
+  }
 });
 
 test('offline, the game still starts', async () => {
@@ -499,6 +547,8 @@ test('where the browser keeps nothing, the game says so once and plays on', asyn
     (seen) => /cannot be saved/.test(widget(seen, 'InformationText')?.text));
   await screenshot('10-no-storage-notice');
   await tap('InformationClose');
+  // The notice fades out; the language panel under it takes taps once it has gone.
+  await page.waitForTimeout(500);
   await tap('EnglishToggle');
   await tap('LanguageSubmit');
   now = await waitFor('the tutorial level', (seen) => seen.scene === 2, 20);

@@ -16,6 +16,9 @@ Module.preRun.push(function () {
     // Another copy of the game holds the lock and is the one that writes. Only asked once the
     // progress was loaded, so a page that keeps nothing never blocks another.
     heldElsewhere: false,
+    // This page holds the lock (or the browser has none to hold): only such a page writes, and only
+    // once the progress has been read, so a page still loading never copies an empty folder back.
+    writer: false,
     refuse: function (error) {
       storage.refusal = String(error && error.message || error);
     },
@@ -82,22 +85,29 @@ Module.preRun.push(function () {
   function takeTheLock() {
     if (!navigator.locks) {
       console.warn('Brimoza: this browser cannot tell whether the game is open in another tab');
+      storage.writer = true;
       removeRunDependency('brimoza-storage');
       return;
     }
-    navigator.locks.request('brimoza-data', { ifAvailable: true }, function (lock) {
-      storage.heldElsewhere = lock === null;
+    // A page reloaded, or restarted into a new build, asks before the page it replaces has let go:
+    // the lock is waited for a little before another copy is taken to hold it.
+    var waiting = new AbortController();
+    var giveUp = setTimeout(function () { waiting.abort(); }, 2000);
+    navigator.locks.request('brimoza-data', { signal: waiting.signal }, function () {
+      clearTimeout(giveUp);
+      storage.writer = true;
       removeRunDependency('brimoza-storage');
       // Held for as long as the page lives.
-      return lock === null ? undefined : new Promise(function () {});
+      return new Promise(function () {});
     }).catch(function (error) {
-      console.warn('Brimoza: cannot ask whether the game is open in another tab: ' + error);
+      if (error && error.name === 'AbortError') storage.heldElsewhere = true;
+      else console.warn('Brimoza: cannot ask whether the game is open in another tab: ' + error);
       removeRunDependency('brimoza-storage');
     });
   }
 
   // A tab put away may be closed without another chance.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && storage.refusal === null && !storage.heldElsewhere) storage.copy();
+    if (document.visibilityState === 'hidden' && storage.refusal === null && storage.writer) storage.copy();
   });
 });
