@@ -505,6 +505,8 @@ test('progress exported as a file and imported on a fresh profile comes back who
   let now = await waitFor('the damaged code refused', (seen) => /damaged/.test(widget(seen, 'InformationText')?.text), 5);
   assert.deepEqual(now.prefs, fresh, 'a damaged code changes nothing');
   await tap('InformationClose');
+  // The message fades out; the settings under it take taps once it has gone.
+  await page.waitForTimeout(500);
   page.once('dialog', (dialog) => dialog.accept(code));
   await tap('ImportButton');
   now = await waitFor('the progress imported', (seen) => seen.scene === 1 && !seen.widgets.some((shown) => shown.name === 'SettingsPanelBack')
