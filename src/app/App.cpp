@@ -83,7 +83,7 @@ int Run(const CommandLine& options, std::ostream& out, std::ostream& err)
         return Prefs(options, out, err);
     if (options.mode == CommandLine::Mode::CheckLevels) {
         std::optional<std::filesystem::path> assets = AssetFolder(err);
-        return assets ? RunLevelCheck(*assets, options.writeHints, out) : 1;
+        return assets ? RunLevelCheck(*assets, options.writeHints, out, options.replayDir) : 1;
     }
     if (options.mode == CommandLine::Mode::Replay) {
         std::optional<std::filesystem::path> assets = AssetFolder(err);

@@ -58,6 +58,8 @@ private:
             TakeValue(argument, m_script);
         else if (argument == "--write-hints")
             m_writeHints = true;
+        else if (argument == "--write-replays")
+            TakeValue(argument, m_replayDir);
         else if (argument == "--step")
             TakeValue(argument, m_step);
         else if (argument == "--jobs")
@@ -172,7 +174,7 @@ private:
     {
         if (!m_replayFile)
             m_error = "replay needs FILE";
-        else if (m_step || m_jobs || m_headless || m_script || m_options.dataDir || m_writeHints)
+        else if (m_step || m_jobs || m_headless || m_script || m_options.dataDir || m_writeHints || m_replayDir)
             m_error = "replay takes no other option than --json";
         m_options.mode = CommandLine::Mode::Replay;
         m_options.replayFile = m_replayFile.value_or("");
@@ -188,17 +190,19 @@ private:
             CheckReplay();
         else if (solveOptions && !m_solve)
             m_error = "--step and --jobs go with solve, --json with solve or replay";
-        else if (m_solve && (m_headless || m_script || m_options.dataDir || m_writeHints))
+        else if (m_solve && (m_headless || m_script || m_options.dataDir || m_writeHints || m_replayDir))
             m_error = "solve takes no other options than --step, --jobs and --json";
         else if (m_solve)
             CheckSolve();
-        else if (m_writeHints && !m_checkLevels)
-            m_error = "--write-hints goes with check-levels";
+        else if ((m_writeHints || m_replayDir) && !m_checkLevels)
+            m_error = "--write-hints and --write-replays go with check-levels";
         else if (m_checkLevels && (m_headless || m_script || m_options.dataDir))
-            m_error = "check-levels takes no other option than --write-hints";
+            m_error = "check-levels takes no other options than --write-hints and --write-replays";
         else if (m_checkLevels) {
             m_options.mode = CommandLine::Mode::CheckLevels;
             m_options.writeHints = m_writeHints;
+            if (m_replayDir)
+                m_options.replayDir = *m_replayDir;
         }
         else if (m_prefs && (m_headless || m_script))
             m_error = "prefs does not go with --headless or --script";
@@ -225,6 +229,7 @@ private:
     bool m_writeHints { false };
     bool m_solve { false };
     bool m_replay { false };
+    std::optional<std::string> m_replayDir;
     std::optional<std::string> m_replayFile;
     bool m_json { false };
     std::optional<std::string> m_step;
@@ -244,7 +249,8 @@ std::string_view Usage()
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
            "  brimoza prefs [--data-dir DIR] set-aside | restore KEY\n"
            "                                                  list what the game kept aside, put a kept value back\n"
-           "  brimoza check-levels [--write-hints]            check every level file and play it along its hint\n"
+           "  brimoza check-levels [--write-hints] [--write-replays DIR]\n"
+           "                                                  check every level file and play it along its hint\n"
            "  brimoza solve [FILE|NUMBER ...] [--step DEGREES] [--jobs N] [--json]\n"
            "                                                  play levels at every launch angle and report the winning ones\n"
            "  brimoza replay FILE [--json]                    play a replay again and say what it proves\n"

@@ -16,6 +16,7 @@ struct CommandLine {
     std::filesystem::path script;
     PrefsRequest prefs;
     bool writeHints { false };   // check-levels: record each hint's flight into its level file
+    std::optional<std::filesystem::path> replayDir;   // check-levels: write each hint's replay there
     SolveRequest solve;
     std::filesystem::path replayFile;   // replay: the replay to play again
     bool json { false };                // replay: the report as JSON

@@ -1,4 +1,5 @@
 #include "replay/Replay.h"
+#include "core/ContentDigest.h"
 #include "core/JsonSyntax.h"
 #include <algorithm>
 #include <array>
@@ -86,6 +87,10 @@ private:
     std::string m_path;
     std::string& m_refusal;
 };
+
+// The digest of the attempts as JSON with sorted keys and no spaces: however the file is laid out, an
+// attempt changed by a single bit no longer matches it.
+std::string AttemptsCheck(const Json& attempts) { return ContentDigest(attempts.dump()); }
 
 bool IsDigest(const std::string& text)
 {
@@ -265,9 +270,16 @@ std::string ReplayText(const Replay& replay)
             entry["ballState"] = attempt.ballState;
         attempts.push_back(std::move(entry));
     }
-    OrderedJson document { { "replay", Mark }, { "version", ReplayFormatVersion }, { "physics", ReplayPhysicsVersion },
-        { "speedRun", replay.speedRun }, { "attempts", std::move(attempts) } };
-    return document.dump(2) + "\n";
+    // One attempt a line: a speed run reads as the list of its levels.
+    OrderedJson header { { "replay", Mark }, { "version", ReplayFormatVersion }, { "physics", ReplayPhysicsVersion },
+        { "speedRun", replay.speedRun }, { "check", AttemptsCheck(Json(attempts)) } };
+    std::string text = "{\n";
+    for (const auto& [key, value] : header.items())
+        text += "  " + OrderedJson(key).dump() + ": " + value.dump() + ",\n";
+    text += "  \"attempts\": [\n";
+    for (std::size_t i = 0; i < attempts.size(); ++i)
+        text += "    " + attempts[i].dump() + (i + 1 < attempts.size() ? ",\n" : "\n");
+    return text + "  ]\n}\n";
 }
 
 ReplayRead ReadReplay(const std::string& text)
@@ -292,6 +304,7 @@ ReplayRead ReadReplay(const std::string& text)
     const Json* attempts = fields.Find("attempts", true);
     if (attempts && (!attempts->is_array() || attempts->empty() || attempts->size() > MostReplayAttempts))
         fields.Refuse("attempts", "is " + BriefJson(*attempts) + ", not a list of 1 to " + std::to_string(MostReplayAttempts) + " attempts");
+    std::optional<std::string> check = fields.Text("check");
     if (!refusal.empty())
         return { std::nullopt, refusal };
     Replay replay;
@@ -302,6 +315,9 @@ ReplayRead ReadReplay(const std::string& text)
             return { std::nullopt, refusal };
         replay.attempts.push_back(std::move(*attempt));
     }
+    // Last, so that a field out of its range is named as such.
+    if (*check != AttemptsCheck(*attempts))
+        return { std::nullopt, "its attempts do not match its check " + BriefJson(*check) + ": the file was changed or damaged since it was written" };
     return { std::move(replay), {} };
 }
 
