@@ -31,9 +31,9 @@ std::vector<Replay> HintReplays(LevelFlyer& flyer, const std::vector<std::filesy
 }
 
 // Bit 8 of the mantissa: the aim turned by about a 65536th. A change in the lowest bits can be lost
-// in the rounding of the launch's impulse and of the ball's place (in levels 25 and 48 four and
-// sixteen units in the last place are), and then the flight is the very same; a file changed so is
-// refused by its check (ReplayTest).
+// in the rounding of the launch's impulse and of the ball's place (in a few shipped levels sixteen
+// units in the last place are), and then the flight is the very same; a file changed so is refused
+// by its check (ReplayTest).
 float WithBitEightFlipped(float value) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) ^ 0x100u); }
 
 // A changed aim flies another flight: in every level the ball does not end where it did, or not on
