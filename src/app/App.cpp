@@ -5,6 +5,7 @@
 #include "core/Runtime.h"
 #include "headless/ScenarioRunner.h"
 #include "leveltools/LevelCheck.h"
+#include "leveltools/ReplayCheck.h"
 #include "leveltools/Solver.h"
 #include "scenes/GameScenes.h"
 #include <cstdlib>
@@ -82,7 +83,11 @@ int Run(const CommandLine& options, std::ostream& out, std::ostream& err)
         return Prefs(options, out, err);
     if (options.mode == CommandLine::Mode::CheckLevels) {
         std::optional<std::filesystem::path> assets = AssetFolder(err);
-        return assets ? RunLevelCheck(*assets, options.writeHints, out) : 1;
+        return assets ? RunLevelCheck(*assets, options.writeHints, out, options.replayDir) : 1;
+    }
+    if (options.mode == CommandLine::Mode::Replay) {
+        std::optional<std::filesystem::path> assets = AssetFolder(err);
+        return assets ? RunReplay(*assets, options.replayFile, options.json, out, err) : 1;
     }
     if (options.mode == CommandLine::Mode::Solve) {
         std::optional<std::filesystem::path> assets = AssetFolder(err);

@@ -58,6 +58,8 @@ private:
             TakeValue(argument, m_script);
         else if (argument == "--write-hints")
             m_writeHints = true;
+        else if (argument == "--write-replays")
+            TakeValue(argument, m_replayDir);
         else if (argument == "--step")
             TakeValue(argument, m_step);
         else if (argument == "--jobs")
@@ -72,15 +74,19 @@ private:
             m_checkLevels = true;
         else if (argument == "solve" && !Command())
             m_solve = true;
+        else if (argument == "replay" && !Command())
+            m_replay = true;
         else if (m_prefs && !m_prefsAction)
             TakePrefsAction(argument);
         else if (m_solve)
             m_options.solve.levels.push_back(argument);
+        else if (m_replay && !m_replayFile)
+            m_replayFile = argument;
         else
             m_error = "unexpected argument " + argument;
     }
 
-    bool Command() const { return m_prefs || m_checkLevels || m_solve; }
+    bool Command() const { return m_prefs || m_checkLevels || m_solve || m_replay; }
 
     template <class Value>
     void TakeValue(const std::string& option, std::optional<Value>& value)
@@ -164,24 +170,39 @@ private:
             TakeNumber("--jobs", *m_jobs, 1, 1024, m_options.solve.jobs);
     }
 
+    void CheckReplay()
+    {
+        if (!m_replayFile)
+            m_error = "replay needs FILE";
+        else if (m_step || m_jobs || m_headless || m_script || m_options.dataDir || m_writeHints || m_replayDir)
+            m_error = "replay takes no other option than --json";
+        m_options.mode = CommandLine::Mode::Replay;
+        m_options.replayFile = m_replayFile.value_or("");
+        m_options.json = m_json;
+    }
+
     void CheckCombination()
     {
         bool solveOptions = m_step || m_jobs || m_json;
         if (m_help)
             m_options.mode = CommandLine::Mode::Help;
+        else if (m_replay)
+            CheckReplay();
         else if (solveOptions && !m_solve)
-            m_error = "--step, --jobs and --json go with solve";
-        else if (m_solve && (m_headless || m_script || m_options.dataDir || m_writeHints))
+            m_error = "--step and --jobs go with solve, --json with solve or replay";
+        else if (m_solve && (m_headless || m_script || m_options.dataDir || m_writeHints || m_replayDir))
             m_error = "solve takes no other options than --step, --jobs and --json";
         else if (m_solve)
             CheckSolve();
-        else if (m_writeHints && !m_checkLevels)
-            m_error = "--write-hints goes with check-levels";
+        else if ((m_writeHints || m_replayDir) && !m_checkLevels)
+            m_error = "--write-hints and --write-replays go with check-levels";
         else if (m_checkLevels && (m_headless || m_script || m_options.dataDir))
-            m_error = "check-levels takes no other option than --write-hints";
+            m_error = "check-levels takes no other options than --write-hints and --write-replays";
         else if (m_checkLevels) {
             m_options.mode = CommandLine::Mode::CheckLevels;
             m_options.writeHints = m_writeHints;
+            if (m_replayDir)
+                m_options.replayDir = *m_replayDir;
         }
         else if (m_prefs && (m_headless || m_script))
             m_error = "prefs does not go with --headless or --script";
@@ -207,6 +228,9 @@ private:
     bool m_checkLevels { false };
     bool m_writeHints { false };
     bool m_solve { false };
+    bool m_replay { false };
+    std::optional<std::string> m_replayDir;
+    std::optional<std::string> m_replayFile;
     bool m_json { false };
     std::optional<std::string> m_step;
     std::optional<std::string> m_jobs;
@@ -225,9 +249,11 @@ std::string_view Usage()
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
            "  brimoza prefs [--data-dir DIR] set-aside | restore KEY\n"
            "                                                  list what the game kept aside, put a kept value back\n"
-           "  brimoza check-levels [--write-hints]            check every level file and play it along its hint\n"
+           "  brimoza check-levels [--write-hints] [--write-replays DIR]\n"
+           "                                                  check every level file and play it along its hint\n"
            "  brimoza solve [FILE|NUMBER ...] [--step DEGREES] [--jobs N] [--json]\n"
            "                                                  play levels at every launch angle and report the winning ones\n"
+           "  brimoza replay FILE [--json]                    play a replay again and say what it proves\n"
            "  brimoza --help                                  show this\n"
            "The data folder defaults to $XDG_DATA_HOME/brimoza, else ~/.local/share/brimoza.\n";
 }

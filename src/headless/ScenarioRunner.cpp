@@ -1,6 +1,7 @@
 #include "headless/ScenarioRunner.h"
 #include "core/Runtime.h"
 #include "core/Utf8.h"
+#include "core/platform/TextFile.h"
 #include "core/render/Screenshot.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
@@ -9,6 +10,7 @@
 #include "headless/Aiming.h"
 #include "level/HintCue.h"
 #include "level/LevelFile.h"
+#include "replay/ReplayRecorder.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -152,6 +154,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return Where(command.name);
     case ScenarioStep::WhereHint:
         return WhereHint();
+    case ScenarioStep::SaveReplay:
+        return SaveReplay(command.name);
     }
     return "this command is not known to the runner";
 }
@@ -302,6 +306,17 @@ std::string ScenarioRunner::Screenshot(const std::string& file)
     std::string error;
     if (!SaveScreenshot(m_runtime, file, error))
         return "cannot save the screenshot " + Quoted(file) + ": " + error;
+    return {};
+}
+
+std::string ScenarioRunner::SaveReplay(const std::string& file) const
+{
+    ReplayRecorder* recorder = ReplayRecorder::Instance();
+    std::optional<Replay> replay = recorder ? recorder->LastReplay() : std::nullopt;
+    if (!replay)
+        return "there is no replay to save: no level has ended yet";
+    if (std::string error = ReplaceFileContent(file, ReplayText(*replay)); !error.empty())
+        return "cannot save the replay " + Quoted(file) + ": " + error;
     return {};
 }
 

@@ -36,6 +36,7 @@ private:
     std::string Load(const ScenarioCommand& command);
     std::string LoadLevel(const ScenarioCommand& command);
     std::string Screenshot(const std::string& file);
+    std::string SaveReplay(const std::string& file) const;
     std::string ExpectScene(int scene) const;
     std::string ExpectLog(const std::string& text, bool present) const;
     std::string ExpectPref(const std::string& key, const std::string& value) const;

@@ -196,6 +196,16 @@ std::string PngFile(LineReader& reader, ScenarioCommand& command)
     return {};
 }
 
+std::string JsonFile(LineReader& reader, ScenarioCommand& command)
+{
+    command.name = reader.Rest();
+    if (command.name.empty())
+        return "missing FILE.json";
+    if (std::filesystem::path(command.name).extension() != ".json")
+        return Quoted(command.name) + " does not end in .json";
+    return {};
+}
+
 std::string AimDirection(LineReader& reader, ScenarioCommand& command)
 {
     std::string_view word = reader.Word();
@@ -268,6 +278,7 @@ constexpr std::array Forms {
     CommandForm { "expect colour", ScenarioStep::ExpectColour, NameThenColour, "expect colour NAME R G B" },
     CommandForm { "where", ScenarioStep::Where, RestAsName, "where NAME" },
     CommandForm { "where-hint", ScenarioStep::WhereHint, NoArguments, "where-hint" },
+    CommandForm { "save-replay", ScenarioStep::SaveReplay, JsonFile, "save-replay FILE.json" },
 };
 
 const CommandForm* FindForm(std::string_view words)

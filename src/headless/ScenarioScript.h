@@ -38,6 +38,7 @@ enum class ScenarioStep {
     ExpectColour,
     Where,
     WhereHint,
+    SaveReplay,
 };
 
 struct ScenarioCommand {

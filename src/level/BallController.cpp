@@ -65,11 +65,14 @@ Routine BallController::OpenBallWithDelay(float seconds)
 void BallController::OnFixedStep()
 {
     if (moveBall) {
-        if (LevelController* level = LevelController::Instance())
+        LevelController* level = LevelController::Instance();
+        if (level)
             level->HintAnimation(false);
         if (Body* body = OwnBody()) {
             body->ApplyImpulse(direction * speed);
             m_flightSpeed = body->Velocity().Length();
+            if (level)
+                level->BallLaunched(direction);
         }
         moveBall = false;
         rotateBall = true;

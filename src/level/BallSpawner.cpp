@@ -15,10 +15,10 @@ void BallSpawner::CurrentBall(int id) { DataSaver::PlayerData().CurrentBall(id);
 
 // A stored ball id outside the skins (a record from a newer game, a hand-edited store) falls back to
 // the first skin rather than leaving the level without a ball.
-void BallSpawner::SpawnBall()
+std::optional<int> BallSpawner::SpawnBall()
 {
     if (characters.empty())
-        return;
+        return std::nullopt;
     int id = CurrentBall();
     if (id < 0 || id >= static_cast<int>(characters.size())) {
         World().Log().Write("Ball " + std::to_string(id) + " is not among the " + std::to_string(characters.size())
@@ -28,6 +28,7 @@ void BallSpawner::SpawnBall()
     CircleSpawner* launcher = CircleSpawner::Instance();
     Vec3 at = launcher ? launcher->Position() : Vec3 {};
     Spawn(characters[id], at);
+    return id;
 }
 
 }

@@ -3,6 +3,7 @@
 // scene load from the moment it is made.
 #include "core/Component.h"
 #include "core/Template.h"
+#include <optional>
 #include <vector>
 
 namespace brimoza {
@@ -13,7 +14,8 @@ public:
 
     static BallSpawner* Instance();
 
-    void SpawnBall();
+    // Returns the skin spawned, or none when there are no skins.
+    std::optional<int> SpawnBall();
     // The chosen ball, kept in the player record.
     int CurrentBall() const;
     void CurrentBall(int id);

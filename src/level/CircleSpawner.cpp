@@ -56,6 +56,14 @@ void CircleSpawner::HandleRelease()
         CancelAim();
         return;
     }
+    Launch(direction);
+}
+
+void CircleSpawner::Launch(Vec2 aimed)
+{
+    if (isApplied)
+        return;
+    direction = aimed;
     HideDots();
     // Only the first level has a tutorial: the others are spared the search for one on every launch.
     LevelController* level = LevelController::Instance();

@@ -35,6 +35,10 @@ public:
     static CircleSpawner* Instance();
     Vec3 Position() const { return Owner().WorldPosition(); }
 
+    // Hands `aimed` to the ball as a finger's release does, once a level: a replay gives the
+    // direction its recorded game held, bit for bit.
+    void Launch(Vec2 aimed);
+
     void OnFirstFrame() override;
     void OnLateStep() override;
 

@@ -96,8 +96,9 @@ void LevelController::OnFirstFrame()
 
 void LevelController::StartLevel()
 {
+    int ball = 0;
     if (BallSpawner* spawner = BallSpawner::Instance())
-        spawner->SpawnBall();
+        ball = spawner->SpawnBall().value_or(0);
     GameManager* game = GameManager::Instance();
     if (game && game->SpeedRun) {
         if (Entity* restart = RestartButton.Get())
@@ -109,6 +110,15 @@ void LevelController::StartLevel()
     World().clock.timeScale = 1;
     if (HintCue* cue = hintCue.Get())
         cue->Start();
+    Tell(LevelMoment::Kind::Started, {}, ball);
+}
+
+void LevelController::BallLaunched(Vec2 direction) { Tell(LevelMoment::Kind::Launched, direction); }
+
+void LevelController::Tell(LevelMoment::Kind kind, Vec2 direction, int ball) const
+{
+    if (TellMoment)
+        TellMoment({ .kind = kind, .step = fixedSteps, .direction = direction, .ball = ball });
 }
 
 void LevelController::HintAnimation(bool shown)
@@ -138,6 +148,7 @@ std::string LevelController::ClockText(float seconds)
 
 void LevelController::OnFixedStep()
 {
+    ++fixedSteps;
     GameManager* game = GameManager::Instance();
     if (PauseTimer || !game)
         return;

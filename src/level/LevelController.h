@@ -8,6 +8,8 @@
 #include "core/Entity.h"
 #include "core/ui/Label.h"
 #include "i18n/LanguageText.h"
+#include "level/LevelMoment.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ public:
     bool PauseTimer { true };
     bool LevelEnded { false };
     bool IsPaused { false };
+    // Told every moment a replay keeps; wired by the level's builder to the replay recorder.
+    std::function<void(const LevelMoment&)> TellMoment;
 
     static constexpr int LastLevelNumber = 64;
 
@@ -60,6 +64,10 @@ public:
     void StartLevel();
     void HintAnimation(bool shown);
     int CurrentLevel() const { return LevelNumber; }
+    // The level's fixed steps so far, as LevelMoment counts them.
+    int FixedSteps() const { return fixedSteps; }
+    // The ball took its launch along `direction` on this fixed step.
+    void BallLaunched(Vec2 direction);
     // The level was won, lost or left; from then on nothing gives it another outcome.
     bool HasOutcome() const { return hasOutcome; }
     // The win panel shows, uncovered, with its stars landed: a message may come in over it now.
@@ -105,10 +113,12 @@ private:
     Routine WaitAndHidePanel(Handle<Entity> Panel, float seconds);
     Routine StarAnimationRoutine(std::string id);
     Routine AnnounceUnlockedBall();
+    void Tell(LevelMoment::Kind kind, Vec2 direction = {}, int ball = 0) const;
 
     float soundPitch { 0.5f };
     bool hasOutcome { false };
     bool ballToAnnounce { false };   // a ball unlocked by this win and not yet announced
+    int fixedSteps { 0 };
 };
 
 // Shows `key`'s text on a label and then `suffix` after it.

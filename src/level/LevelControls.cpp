@@ -42,6 +42,7 @@ void LevelController::PauseLevel()
 {
     if (IsPaused || hasOutcome)
         return;
+    Tell(LevelMoment::Kind::Paused);
     Show(PauseButton, false);
     if (LevelNumber == 1)
         if (Tutorial* tutorial = Tutorial::Instance())
@@ -61,6 +62,7 @@ void LevelController::PauseLevel()
 
 void LevelController::ResumeLevel()
 {
+    Tell(LevelMoment::Kind::Resumed);
     PauseTimer = false;
     Show(PauseButton, true);
     if (Label* clock = TimeText.Get())
@@ -75,6 +77,7 @@ void LevelController::RestartLevel()
     GameManager* game = GameManager::Instance();
     if (!game)
         return;
+    Tell(LevelMoment::Kind::Restarted);
     game->UseInvisibleTrigger = false;
     if (game->SpeedRun) {
         game->SpeedRunTimer = 0;
@@ -111,6 +114,7 @@ void LevelController::PlayNextLevel()
 
 void LevelController::Menu()
 {
+    Tell(LevelMoment::Kind::Left);
     // A level left for the menu is over: the ball still flying behind the overlay fails nothing.
     hasOutcome = true;
     LevelEnded = true;

@@ -1,4 +1,5 @@
 #include "level/LevelFile.h"
+#include "core/ContentDigest.h"
 #include "core/JsonSyntax.h"
 #include "core/Utf8.h"
 #include "core/platform/TextFile.h"
@@ -284,6 +285,7 @@ void CheckAimIsClear(const LevelDesign& level, std::vector<LevelProblem>& proble
 LevelReadResult ReadLevelText(const std::string& text)
 {
     LevelReadResult result;
+    result.digest = ContentDigest(text);
     JsonRead<Json> parsed = ReadJson(text);
     if (!parsed.value || !parsed.value->is_object()) {
         result.problems.push_back({ "(file)", parsed.value ? "is not a JSON object" : parsed.problem });
@@ -326,7 +328,7 @@ LevelReadResult ReadLevelFile(const std::filesystem::path& file)
 {
     TextFileRead read = ReadTextFile(file);
     if (!read.text)
-        return { std::nullopt, { { "(file)", read.error } } };
+        return { std::nullopt, { { "(file)", read.error } }, {} };
     return ReadLevelText(*read.text);
 }
 

@@ -73,6 +73,9 @@ struct LevelProblem {
 struct LevelReadResult {
     std::optional<LevelDesign> level;
     std::vector<LevelProblem> problems;
+    // ContentDigest of the bytes read: names this version of the level in a replay. Empty when the
+    // file could not be read.
+    std::string digest;
 };
 
 inline constexpr float ViewHalfWidth = 4.5f;

@@ -71,6 +71,7 @@ void LevelController::ShowLevelCompletePanel()
 {
     if (!TakeOutcome())
         return;
+    Tell(LevelMoment::Kind::Won);
     int N = LevelNumber;
     World().AnalyticsService().Send("Level_Win", { { "Level", N } });
     // From the first win on the player has progress to lose if the browser clears the site.
@@ -143,6 +144,7 @@ void LevelController::LevelFailed()
 {
     if (!TakeOutcome())
         return;
+    Tell(LevelMoment::Kind::Failed);
     int N = LevelNumber;
     LevelEnded = true;
     World().AnalyticsService().Send("Level_Fail", { { "Level", N } });

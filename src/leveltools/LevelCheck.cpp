@@ -6,6 +6,7 @@
 #include "leveltools/HudClearance.h"
 #include "leveltools/LevelFileText.h"
 #include "leveltools/LevelFlight.h"
+#include "leveltools/ReplayCheck.h"
 #include "leveltools/Solver.h"
 #include "scenes/Art.h"
 #include <algorithm>
@@ -96,9 +97,14 @@ std::string WritePath(const std::filesystem::path& file, const std::vector<Vec2>
     return ReplaceFileContent(file, LevelFileText(level));
 }
 
+struct HintFlight {
+    Flight flight;
+    Replay replay;   // as the game recorded it
+};
+
 // Flies the hint as a player follows it, a while after the level shows or in the first span its cue
-// shows, and reports what keeps it from winning there; the flight when it wins.
-std::optional<Flight> FollowHint(LevelFlyer& flyer, int level, const std::filesystem::path& file, const LevelDesign& design, std::ostream& out)
+// shows, and reports what keeps it from winning there; the flight and its replay when it wins.
+std::optional<HintFlight> FollowHint(LevelFlyer& flyer, int level, const std::filesystem::path& file, const LevelDesign& design, std::ostream& out)
 {
     if (std::string problem = TimingProblem(design); !problem.empty()) {
         out << file.string() << ": " << problem << '\n';
@@ -119,6 +125,12 @@ std::optional<Flight> FollowHint(LevelFlyer& flyer, int level, const std::filesy
             << " (launched at " << design.hint.degrees << " degrees, " << launchAt << " s from the level's start)\n";
         return std::nullopt;
     }
+    ReplayRecorder* recorder = ReplayRecorder::Instance();
+    std::optional<Replay> replay = recorder ? recorder->LastReplay() : std::nullopt;
+    if (!replay) {
+        out << file.string() << ": the hint's flight left no replay\n";
+        return std::nullopt;
+    }
     if (std::optional<int> ball = SkinThatLoses(flyer, level, design.hint, launchAt, 1)) {
         out << file.string() << ": hint does not win with ball " << *ball << " (speed " << art::BallSkinSpeed(*ball) << ")\n";
         return std::nullopt;
@@ -128,13 +140,43 @@ std::optional<Flight> FollowHint(LevelFlyer& flyer, int level, const std::filesy
             out << file.string() << ": hint does not win when launched at " << *end << " s, an end of the first span the cue shows\n";
             return std::nullopt;
         }
-    return flight;
+    return HintFlight { flight, *replay };
+}
+
+// The hint's replay, played back, wins on the same step with the ball where it was: what a player's
+// replay of it would prove.
+bool ReplayReproduces(LevelFlyer& flyer, const std::vector<std::filesystem::path>& files, const std::filesystem::path& file,
+    const Replay& replay, std::ostream& out)
+{
+    ReplayCheck check = CheckReplay(flyer, files, replay);
+    if (check.Reproduced())
+        return true;
+    out << file.string() << ": the hint's flight, recorded as a replay, ";
+    if (!check.refusal.empty())
+        out << "is refused: " << check.refusal << '\n';
+    else if (const auto& played = check.attempts.front().played; played && played->ended)
+        out << "played back " << AttemptEndName(played->attempt.end) << " on step " << played->attempt.endStep << " instead of on step "
+            << replay.attempts.front().endStep << " as recorded\n";
+    else
+        out << "played back did not end as recorded\n";
+    return false;
+}
+
+std::string WriteReplay(const std::filesystem::path& folder, const std::filesystem::path& file, const Replay& replay)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot make the folder " + folder.string() + ": " + error.message();
+    return ReplaceFileContent(folder / (file.stem().string() + ".replay.json"), ReplayText(replay));
 }
 
 // Reports what is wrong with one level and returns whether it is sound; a level under the top bar
 // is still flown, so that one run tells the designer everything.
-bool CheckLevel(LevelFlyer& flyer, int level, const std::filesystem::path& file, bool writeHints, std::ostream& out)
+bool CheckLevel(LevelFlyer& flyer, const std::vector<std::filesystem::path>& files, int level, bool writeHints,
+    const std::optional<std::filesystem::path>& replayDir, std::ostream& out)
 {
+    const std::filesystem::path& file = files[static_cast<std::size_t>(level - 1)];
     LevelReadResult read = ReadLevelFile(file);
     if (!read.level) {
         out << DescribeProblems(file, read.problems) << '\n';
@@ -143,23 +185,29 @@ bool CheckLevel(LevelFlyer& flyer, int level, const std::filesystem::path& file,
     std::vector<LevelProblem> underHud = HudOverlaps(*read.level);
     if (!underHud.empty())
         out << DescribeProblems(file, underHud) << '\n';
-    std::optional<Flight> flight = FollowHint(flyer, level, file, *read.level, out);
-    if (!flight)
+    std::optional<HintFlight> hint = FollowHint(flyer, level, file, *read.level, out);
+    if (!hint || !ReplayReproduces(flyer, files, file, hint->replay, out))
         return false;
+    if (replayDir)
+        if (std::string error = WriteReplay(*replayDir, file, hint->replay); !error.empty()) {
+            out << file.string() << ": cannot write the hint's replay: " << error << '\n';
+            return false;
+        }
     if (writeHints) {
-        if (std::string error = WritePath(file, flight->path); !error.empty()) {
+        if (std::string error = WritePath(file, hint->flight.path); !error.empty()) {
             out << file.string() << ": cannot write the hint's path: " << error << "; the file is left as it was\n";
             return false;
         }
     }
     if (!underHud.empty())
         return false;
-    out << file.filename().string() << ": ok, won along the hint in " << flight->seconds << " s\n";
+    out << file.filename().string() << ": ok, won along the hint in " << hint->flight.seconds << " s\n";
     return true;
 }
 }
 
-int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::ostream& out)
+int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::ostream& out,
+    const std::optional<std::filesystem::path>& replayDir)
 {
     std::vector<std::filesystem::path> files = LevelFiles(assetDir);
     if (files.empty()) {
@@ -172,7 +220,7 @@ int RunLevelCheck(const std::filesystem::path& assetDir, bool writeHints, std::o
     LevelFlyer flyer(assetDir, files);
     int bad = 0;
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!CheckLevel(flyer, static_cast<int>(i) + 1, files[i], writeHints, out))
+        if (!CheckLevel(flyer, files, static_cast<int>(i) + 1, writeHints, replayDir, out))
             ++bad;
     out << files.size() - bad << " passed, " << bad << " failed\n";
     return bad == 0 ? 0 : 1;

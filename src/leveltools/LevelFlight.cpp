@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "headless/Aiming.h"
 #include "level/BallSpawner.h"
+#include "level/CircleSpawner.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
 #include "panels/InformationPanel.h"
@@ -90,6 +91,24 @@ bool LevelEnded()
     LevelController* level = LevelController::Instance();
     return !level || level->LevelEnded;
 }
+
+// Runs frames until the level has taken `steps` fixed steps, at most one a frame, and hands the
+// launcher the direction: the ball takes it on the next step, as after a finger's release.
+bool LaunchOnStep(Runtime& runtime, const ReplayedLaunch& launch)
+{
+    for (int frame = 0; frame <= 2 * launch.step; ++frame) {
+        LevelController* level = LevelController::Instance();
+        CircleSpawner* launcher = CircleSpawner::Instance();
+        if (!level || !launcher || level->FixedSteps() >= launch.step)
+            return false;
+        if (level->FixedSteps() == launch.step - 1) {
+            launcher->Launch(launch.direction);
+            return true;
+        }
+        runtime.RunFrame(Frame);
+    }
+    return false;
+}
 }
 
 Flight::Outcome OutcomeOf(bool wonSent, bool failSent)
@@ -156,17 +175,17 @@ Flight LevelFlyer::Fly(const FlightPlan& plan)
     if (!game || plan.level < 1 || plan.level > LevelCount() || !StartLevel(*game, plan))
         return flight;
     Runtime& runtime = *game;
-    for (int frame = 0; frame < std::lround(plan.launchAt / Frame); ++frame)
+    for (int frame = 0; !plan.replayed && frame < std::lround(plan.launchAt / Frame); ++frame)
         runtime.RunFrame(Frame);
     int gateAtLaunch = GateCount();
-    if (!AimAndRelease(runtime, plan.degrees, AimFrames))
+    if (!(plan.replayed ? LaunchOnStep(runtime, *plan.replayed) : AimAndRelease(runtime, plan.degrees, AimFrames)))
         return flight;
     std::uint64_t launched = runtime.clock.frame;
     auto record = [&] {
         if (plan.recordPath)
             Record(runtime, flight.path);
     };
-    RunUntil(runtime, LevelTimeLimit, [&] {
+    RunUntil(runtime, plan.seconds, [&] {
         record();
         return LevelEnded();
     });

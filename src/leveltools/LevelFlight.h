@@ -20,12 +20,21 @@ namespace brimoza {
 // A flight that has neither won nor lost after this much game time never will: the ball circles.
 inline constexpr double LevelTimeLimit = 30;
 
+// A launch as a replay holds it: the direction handed to the launcher just before the level's fixed
+// step `step`, on which the ball takes it.
+struct ReplayedLaunch {
+    int step { 1 };
+    Vec2 direction;
+};
+
 struct FlightPlan {
     int level { 1 };                    // level number in the build
     float degrees { 90 };               // aim, counter-clockwise from the right
     double launchAt { 0 };              // game seconds from the level's start to the first aimed frame
     std::optional<int> ball {};         // skin to fly; the stored choice (ball 0) when none
     bool recordPath { false };
+    std::optional<ReplayedLaunch> replayed {};   // launched so, instead of aimed at degrees after launchAt
+    double seconds { LevelTimeLimit };           // game time the flight is followed for after the release
 };
 
 struct Flight {

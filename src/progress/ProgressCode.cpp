@@ -1,4 +1,5 @@
 #include "progress/ProgressCode.h"
+#include "core/ContentDigest.h"
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -47,18 +48,6 @@ std::optional<std::string> FromBase64Url(std::string_view text)
     return bytes;
 }
 
-std::string Digest(const std::string& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : bytes)
-        hash = (hash ^ byte) * 1099511628211ull;
-    constexpr std::string_view Hex = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, hash >>= 4)
-        text[static_cast<std::size_t>(i)] = Hex[hash & 15];
-    return text;
-}
-
 // Highest level first, the shorter time among equal levels: the leaderboard's own order.
 bool Better(const OfflineScore& a, const OfflineScore& b)
 {
@@ -79,7 +68,7 @@ std::string MakeProgressCode(const ProgressSnapshot& snapshot)
     std::string json = Json { { "PlayerData", snapshot.player.ToJson() },
         { "OfflineLeaderboard", snapshot.leaderboard.ToJson() }, { "settings", settings } }
                            .dump();
-    return ProgressCodeMark + ToBase64Url(json) + "." + Digest(json);
+    return ProgressCodeMark + ToBase64Url(json) + "." + ContentDigest(json);
 }
 
 std::optional<ProgressSnapshot> ReadProgressCode(const std::string& text)
@@ -95,7 +84,7 @@ std::optional<ProgressSnapshot> ReadProgressCode(const std::string& text)
     if (dot < mark.size())
         return std::nullopt;
     std::optional<std::string> json = FromBase64Url(std::string_view(code).substr(mark.size(), dot - mark.size()));
-    if (!json || Digest(*json) != code.substr(dot + 1))
+    if (!json || ContentDigest(*json) != code.substr(dot + 1))
         return std::nullopt;
     try {
         Json object = ParseRecordText(*json);

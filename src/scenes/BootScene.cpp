@@ -12,6 +12,7 @@
 #include "panels/HintsPanel.h"
 #include "panels/InformationPanel.h"
 #include "panels/SetupNotice.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/Art.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/LevelHudLayout.h"
@@ -245,6 +246,7 @@ void BuildBootScene(Runtime& runtime, Effects effects)
             level->StartLevel();
     };
     manager.Add<SetupNotice>();
+    manager.Add<ReplayRecorder>();
 }
 
 }

@@ -2,6 +2,7 @@
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
 #include "level/LevelFile.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/LevelHud.h"
 #include "scenes/LevelWorld.h"
 #include "scenes/Palette.h"
@@ -41,6 +42,10 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
         return;
     }
     LevelController& controller = runtime.Create("LevelController").Add<LevelController>();
+    controller.TellMoment = [level = file.filename().string(), digest = read.digest](const LevelMoment& moment) {
+        if (ReplayRecorder* recorder = ReplayRecorder::Instance())
+            recorder->Record(level, digest, moment);
+    };
     BuildLevelWorld(runtime, *read.level, canvas, controller, effects);
     BuildLevelHud(canvas, controller);
 }

@@ -80,6 +80,15 @@ TEST(CommandLineTest, ReadsTheSolveCommand)
     EXPECT_TRUE(full.options.solve.json);
 }
 
+TEST(CommandLineTest, ReplayTakesItsFileAndJson)
+{
+    ParsedCommandLine parsed = ParseCommandLine({ "replay", "run.json", "--json" });
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.mode, CommandLine::Mode::Replay);
+    EXPECT_EQ(parsed.options.replayFile, "run.json");
+    EXPECT_TRUE(parsed.options.json);
+}
+
 TEST(CommandLineTest, ExplainsWhatIsWrong)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -103,9 +112,12 @@ TEST(CommandLineTest, ExplainsWhatIsWrong)
         { { "solve", "--step", "1deg" }, "--step needs a number from 0.01 to 45, not 1deg" },
         { { "solve", "--jobs", "0" }, "--jobs needs a number from 1 to 1024, not 0" },
         { { "solve", "--jobs" }, "--jobs needs a value" },
-        { { "--json" }, "--step, --jobs and --json go with solve" },
-        { { "check-levels", "--step", "1" }, "--step, --jobs and --json go with solve" },
+        { { "--json" }, "--step and --jobs go with solve, --json with solve or replay" },
+        { { "check-levels", "--step", "1" }, "--step and --jobs go with solve, --json with solve or replay" },
         { { "solve", "--write-hints" }, "solve takes no other options than --step, --jobs and --json" },
+        { { "replay" }, "replay needs FILE" },
+        { { "replay", "a.json", "b.json" }, "unexpected argument b.json" },
+        { { "replay", "a.json", "--step", "1" }, "replay takes no other option than --json" },
         { { "prefs", "set-string", "name", "caf\xE9" }, "prefs set-string needs TEXT in UTF-8; the text given has bytes that are not" },
         { { "prefs", "set-int", "\xFF", "1" }, "prefs set-int needs a KEY in UTF-8; the one given has bytes that are not" },
     };
