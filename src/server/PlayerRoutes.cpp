@@ -12,7 +12,9 @@ const std::string PlayerPath = "/v1/players/([0-9a-f]{32})";
 
 void ApiServer::AddPlayerRoutes()
 {
-    m_http.Post("/v1/players", [this](const httplib::Request&, httplib::Response& response) {
+    // Taken with a content reader, which is never called on: a new player needs no body, and a POST
+    // with none and no Content-Length at all (curl -X POST) is then not refused as unreadable.
+    m_http.Post("/v1/players", [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader&) {
         NewCredentials credentials = MakeCredentials();
         m_database.AddPlayer({ credentials.playerId, credentials.salt, credentials.secretHash, std::nullopt });
         Answer(response, 201, Json { { "player", credentials.playerId }, { "secret", credentials.secret } });

@@ -1,7 +1,11 @@
 #include "RunningServer.h"
 #include "TestDatabases.h"
 #include "server/CloudProgress.h"
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace brimoza::server::testing {
 namespace {
@@ -78,6 +82,27 @@ TEST_P(TheApi, CreatesAnAnonymousPlayerKeepingOnlyAHashOfItsSecret)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->status, 200);
     EXPECT_EQ(BodyOf(shown), Json({ { "player", player.id }, { "name", nullptr } }));
+}
+
+// curl -X POST sends no Content-Length at all, which httplib::Client never does: a raw request.
+TEST_P(TheApi, CreatesAPlayerForAPostWithNoBodyAndNoLength)
+{
+    RunningServer server(*database);
+    int connection = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::string request = "POST /v1/players HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(write(connection, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t count; (count = read(connection, buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    close(connection);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 201")) << answer;
+    EXPECT_NE(answer.find("\"secret\":"), std::string::npos) << answer;
 }
 
 TEST_P(TheApi, RefusesEveryRequestWithoutThePlayersOwnSecretAndChangesNothing)

@@ -26,6 +26,8 @@ public:
         client.set_read_timeout(30);
         return client;
     }
+    int Port() const { return m_port; }
+
     // A request's log line may be written just after its answer is sent: only once the server has
     // stopped, and with it every request thread, is the log whole.
     std::vector<std::string> StopAndReadLog()
