@@ -1,0 +1,138 @@
+#include "server/PostgresDatabase.h"
+#include <pqxx/pqxx>
+#include <regex>
+
+namespace brimoza::server {
+
+namespace {
+// Two nodes starting at once would both create the tables; the lock lets one go first.
+constexpr const char* Schema = R"(
+SELECT pg_advisory_xact_lock(2022);
+CREATE TABLE IF NOT EXISTS players (
+    id TEXT PRIMARY KEY,
+    salt TEXT NOT NULL,
+    secret_hash TEXT NOT NULL,
+    name TEXT,
+    name_key TEXT UNIQUE
+);
+CREATE TABLE IF NOT EXISTS progress (
+    player_id TEXT PRIMARY KEY REFERENCES players(id),
+    revision BIGINT NOT NULL,
+    record TEXT NOT NULL
+);
+)";
+}
+
+std::string WithoutPassword(const std::string& url)
+{
+    static const std::regex InUserPart(R"((://[^:/@?]*):[^@/?]*@)");
+    static const std::regex InQuery(R"(([?&]password=)[^&]*)");
+    return std::regex_replace(std::regex_replace(url, InUserPart, "$1:***@"), InQuery, "$1***");
+}
+
+// A dropped connection is opened again and the call tried once more: every call is one transaction,
+// and the only write that a retry could repeat, a progress revision, is guarded by its revision.
+template <class Work>
+auto PostgresDatabase::Run(Work work)
+{
+    std::lock_guard lock(m_lock);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work(Connection());
+        } catch (const pqxx::broken_connection& error) {
+            m_connection.reset();
+            if (attempt == 2)
+                throw DatabaseError("PostgreSQL at " + WithoutPassword(m_url) + " cannot be reached: " + error.what());
+        } catch (const pqxx::failure& error) {
+            throw DatabaseError(std::string("PostgreSQL: ") + error.what());
+        }
+    }
+}
+
+PostgresDatabase::PostgresDatabase(std::string url)
+    : m_url(std::move(url))
+{
+    Run([](pqxx::connection& connection) {
+        pqxx::work work(connection);
+        work.exec(Schema);
+        work.commit();
+        return 0;
+    });
+}
+
+PostgresDatabase::~PostgresDatabase() = default;
+
+pqxx::connection& PostgresDatabase::Connection()
+{
+    if (!m_connection || !m_connection->is_open())
+        m_connection = std::make_unique<pqxx::connection>(m_url);
+    return *m_connection;
+}
+
+void PostgresDatabase::AddPlayer(const StoredPlayer& player)
+{
+    Run([&](pqxx::connection& connection) {
+        pqxx::work work(connection);
+        work.exec_params("INSERT INTO players (id, salt, secret_hash) VALUES ($1, $2, $3)", player.id, player.salt,
+            player.secretHash);
+        work.commit();
+        return 0;
+    });
+}
+
+std::optional<StoredPlayer> PostgresDatabase::FindPlayer(const std::string& id)
+{
+    return Run([&](pqxx::connection& connection) -> std::optional<StoredPlayer> {
+        pqxx::read_transaction work(connection);
+        pqxx::result rows = work.exec_params("SELECT salt, secret_hash, name FROM players WHERE id = $1", id);
+        if (rows.empty())
+            return std::nullopt;
+        StoredPlayer player { id, rows[0][0].as<std::string>(), rows[0][1].as<std::string>(), std::nullopt };
+        if (!rows[0][2].is_null())
+            player.name = rows[0][2].as<std::string>();
+        return player;
+    });
+}
+
+bool PostgresDatabase::SetName(const std::string& id, const std::string& name, const std::string& nameKey)
+{
+    return Run([&](pqxx::connection& connection) {
+        try {
+            pqxx::work work(connection);
+            pqxx::result rows = work.exec_params("UPDATE players SET name = $1, name_key = $2 WHERE id = $3", name, nameKey, id);
+            work.commit();
+            return rows.affected_rows() == 1;
+        } catch (const pqxx::unique_violation&) {
+            return false;
+        }
+    });
+}
+
+std::optional<StoredProgress> PostgresDatabase::FindProgress(const std::string& playerId)
+{
+    return Run([&](pqxx::connection& connection) -> std::optional<StoredProgress> {
+        pqxx::read_transaction work(connection);
+        pqxx::result rows = work.exec_params("SELECT revision, record FROM progress WHERE player_id = $1", playerId);
+        if (rows.empty())
+            return std::nullopt;
+        return StoredProgress { rows[0][0].as<std::int64_t>(), rows[0][1].as<std::string>() };
+    });
+}
+
+bool PostgresDatabase::ReplaceProgress(const std::string& playerId, std::int64_t expectedRevision, const StoredProgress& next)
+{
+    return Run([&](pqxx::connection& connection) {
+        pqxx::work work(connection);
+        pqxx::result rows = expectedRevision == 0
+            ? work.exec_params("INSERT INTO progress (player_id, revision, record) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+                playerId, next.revision, next.record)
+            : work.exec_params("UPDATE progress SET revision = $1, record = $2 WHERE player_id = $3 AND revision = $4",
+                next.revision, next.record, playerId, expectedRevision);
+        work.commit();
+        return rows.affected_rows() == 1;
+    });
+}
+
+std::string PostgresDatabase::Describe() const { return "PostgreSQL " + WithoutPassword(m_url); }
+
+}
