@@ -77,6 +77,8 @@ void AudioSource::SetPitch(float pitch)
 
 void AudioSource::OnFrame() { FollowVolume(); }
 
+double AudioSource::QuietFor() const { return IsVolumeFollowed() ? QuietForever : 0; }
+
 double AudioSource::Now() const { return World().clock.realTime; }
 
 std::string AudioSource::Where() const { return "'" + clip + "' on '" + Owner().name + "'"; }
@@ -90,10 +92,15 @@ void AudioSource::ReportUnknownClip()
         + "); it stays silent");
 }
 
+// Compared bit for bit, so that a volume that is not a number is reported once, not every frame.
+bool AudioSource::IsVolumeFollowed() const
+{
+    return std::bit_cast<std::uint32_t>(volume) == std::bit_cast<std::uint32_t>(m_followedVolume);
+}
+
 void AudioSource::FollowVolume()
 {
-    // Compared bit for bit, so that a volume that is not a number is reported once, not every frame.
-    if (std::bit_cast<std::uint32_t>(volume) == std::bit_cast<std::uint32_t>(m_followedVolume))
+    if (IsVolumeFollowed())
         return;
     m_followedVolume = volume;
     m_gain = std::isnan(volume) ? 0 : std::clamp(volume, 0.0f, 1.0f);

@@ -31,11 +31,14 @@ public:
     float Pitch() const { return m_pitch; }
 
     void OnFrame() override;
+    // OpenAL plays on by itself: a frame has work only when the volume changed.
+    double QuietFor() const override;
 
 private:
     double Now() const;
     std::string Where() const;
     void ReportUnknownClip();
+    bool IsVolumeFollowed() const;
     void FollowVolume();
     bool PrepareSource();
     void PlayOnDevice();
