@@ -1,4 +1,5 @@
 #include "core/Runtime.h"
+#include "core/FrameSystem.h"
 #include <algorithm>
 #include <cassert>
 #include <iostream>

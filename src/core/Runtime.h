@@ -33,6 +33,7 @@
 namespace brimoza {
 
 class AudioDevice;
+class FrameSystem;
 class PhysicsWorld;
 class ViewTest;
 
@@ -45,15 +46,6 @@ struct RuntimeConfig {
     // Off for the level tools, which play thousands of levels nobody hears: no sound device is
     // opened at all (closing one costs milliseconds), and every sound keeps its timing in silence.
     bool sound { true };
-};
-
-// Work that other parts of the engine layer (UI, physics, rendering) add to the frame.
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void BeforeSteps() { }
-    virtual void AfterFixedStep() { }
-    virtual void AtFrameEnd() { }
 };
 
 class Runtime {

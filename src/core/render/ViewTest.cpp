@@ -1,4 +1,5 @@
 #include "core/render/ViewTest.h"
+#include "core/Runtime.h"
 #include "core/render/SpriteRenderer.h"
 #include <algorithm>
 #include <memory>
