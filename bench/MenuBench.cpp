@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
+#include "core/store/KeyValueStore.h"
 #include "menu/MainMenu.h"
 #include "scenes/GameScenes.h"
 

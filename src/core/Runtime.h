@@ -14,15 +14,8 @@
 //  9. drawing, which the windowed loop does after RunFrame.
 // A new object first acts in the frame after it was made. Objects are freed only in step 8, so a
 // pointer taken during a frame stays valid until that frame ends.
-#include "core/Analytics.h"
 #include "core/Clock.h"
-#include "core/DebugLog.h"
-#include "core/Entity.h"
-#include "core/Pointer.h"
-#include "core/RoutineScheduler.h"
 #include "core/Scenes.h"
-#include "core/store/KeyValueStore.h"
-#include "core/ui/EventSystem.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,9 +25,17 @@
 
 namespace brimoza {
 
+class Analytics;
 class AudioDevice;
+class Component;
+class DebugLog;
+class Entity;
+class EventSystem;
 class FrameSystem;
+class KeyValueStore;
 class PhysicsWorld;
+class Pointer;
+class RoutineScheduler;
 class ViewTest;
 
 struct RuntimeConfig {
@@ -70,15 +71,10 @@ public:
     void DestroyAfter(Entity& entity, double gameSeconds);
     void KeepAlive(Entity& entity);
 
+    // The first component of type T on an object not destroyed: core/Instance.h has it, for the
+    // few that look components up this way.
     template <class T>
-    T* FindFirst() const
-    {
-        for (auto& entity : m_entities)
-            if (!entity->IsDestroyed())
-                if (T* found = entity->Get<T>())
-                    return found;
-        return nullptr;
-    }
+    T* FindFirst() const;
     Entity* FindByName(const std::string& name) const;
     Entity* FindShownByTag(const std::string& tag) const;
     // Shown or hidden: what a level hides behind a panel it must find again to show it.
@@ -105,15 +101,23 @@ public:
     void RemoveFrameSystem(FrameSystem& system);
 
     Clock clock;
-    Pointer pointer;
-    RoutineScheduler routines { clock };
-    EventSystem ui { *this };
+
+private:
+    // Made apart, so that this header only names them: most files that reach the runtime use none.
+    std::unique_ptr<Pointer> m_pointer;
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::unique_ptr<EventSystem> m_ui;
+
+public:
+    Pointer& pointer;
+    RoutineScheduler& routines;
+    EventSystem& ui;
 
     // Services.
     const RuntimeConfig& Config() const { return m_config; }
-    KeyValueStore& Store() { return m_store; }
-    DebugLog& Log() { return m_log; }
-    Analytics& AnalyticsService() { return m_analytics; }
+    KeyValueStore& Store() { return *m_store; }
+    DebugLog& Log() { return *m_log; }
+    Analytics& AnalyticsService() { return *m_analytics; }
     // Opened on first use; without a sound device it is a silent device with the same timing.
     AudioDevice& Audio();
     // Made on first use by a body or a collider; steps after every fixed step's component work.
@@ -136,9 +140,9 @@ private:
 
     std::uint64_t m_id;
     RuntimeConfig m_config;
-    DebugLog m_log;
-    KeyValueStore m_store;
-    Analytics m_analytics;
+    std::unique_ptr<DebugLog> m_log;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<Analytics> m_analytics;
     std::vector<std::shared_ptr<Entity>> m_entities;
     std::vector<Entity*> m_waitingToWake;
     // Components waiting for their first frame, and those with a per-frame, fixed or late step, in

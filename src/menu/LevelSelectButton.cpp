@@ -1,4 +1,5 @@
 #include "menu/LevelSelectButton.h"
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 

@@ -1,4 +1,5 @@
 #include "menu/MainMenu.h"
+#include "core/DebugLog.h"
 #include "core/Instance.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"

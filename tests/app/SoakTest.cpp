@@ -5,6 +5,7 @@
 #include "core/Animator.h"
 #include "core/DebugLog.h"
 #include "core/RotatingFile.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "headless/ScenarioRunner.h"
 #include "headless/ScenarioScript.h"

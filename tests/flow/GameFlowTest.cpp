@@ -1,4 +1,6 @@
 #include "ads/AdsManager.h"
+#include "core/DebugLog.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "flow/GameManager.h"
 #include "level/LevelFile.h"

@@ -1,3 +1,4 @@
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"
 #include "i18n/LanguageManager.h"

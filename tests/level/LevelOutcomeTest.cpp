@@ -1,4 +1,6 @@
+#include "core/Analytics.h"
 #include "core/audio/AudioSource.h"
+#include "core/store/KeyValueStore.h"
 #include "level/LevelController.h"
 #include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"

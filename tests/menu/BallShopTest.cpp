@@ -1,4 +1,5 @@
 #include "core/render/SpriteRenderer.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "level/BallController.h"
 #include "menu/BallSelector.h"

@@ -1,3 +1,4 @@
+#include "core/DebugLog.h"
 #include "flow/GameManager.h"
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"

@@ -1,3 +1,4 @@
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"

@@ -1,4 +1,5 @@
 #include "core/render/ViewTest.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/SpriteRenderer.h"
 #include <algorithm>
