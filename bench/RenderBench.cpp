@@ -1,4 +1,5 @@
 #include "BenchGame.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"

@@ -1,6 +1,7 @@
 #include "headless/ScenarioRunner.h"
 #include "core/Analytics.h"
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/Utf8.h"

@@ -1,5 +1,6 @@
 #include "level/CircleSpawner.h"
 #include "ads/AdsManager.h"
+#include "core/Entity.h"
 #include "core/Instance.h"
 #include "core/Pointer.h"
 #include "core/render/Camera.h"
@@ -13,6 +14,8 @@
 namespace brimoza {
 
 CircleSpawner* CircleSpawner::Instance() { return FindInstance<CircleSpawner>(); }
+
+Vec3 CircleSpawner::Position() const { return Owner().WorldPosition(); }
 
 Circle* CircleSpawner::MakeDot()
 {

@@ -2,6 +2,7 @@
 // (LevelFailed), and the panel routines that clear the level away behind the overlay.
 #include "core/Analytics.h"
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
 #include "core/render/SpriteRenderer.h"

@@ -1,5 +1,6 @@
 #include "level/Wall.h"
 #include "audio/SoundManager.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/Contact.h"
 #include "level/BallController.h"

@@ -1,5 +1,6 @@
 #include "leveltools/LevelFlight.h"
 #include "core/Analytics.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"

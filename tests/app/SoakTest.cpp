@@ -4,6 +4,7 @@
 #include "core/Analytics.h"
 #include "core/Animator.h"
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/RotatingFile.h"
 #include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 #include "audio/ToggleSounds.h"
+#include "core/Entity.h"
 #include "core/render/SpriteLibrary.h"
 #include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "flow/GameManager.h"

@@ -1,4 +1,5 @@
 #include "ads/AdsManager.h"
+#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"

@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"

@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/Pointer.h"
 #include "core/render/Camera.h"
 #include "flow/LoadingPanel.h"

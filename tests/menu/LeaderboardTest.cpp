@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/store/KeyValueStore.h"
 #include "menu/LeaderboardPanel.h"
 #include "menu/MenuWorld.h"

@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Pointer.h"
 #include "core/store/KeyValueStore.h"
 #include "level/CircleSpawner.h"
