@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Handle.h"
-#include "core/Routine.h"
+#include "core/RoutineId.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 namespace brimoza {
 
 class Entity;
+class Routine;
 class Runtime;
 struct Contact;
 

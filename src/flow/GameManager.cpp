@@ -2,6 +2,7 @@
 #include "ads/AdsManager.h"
 #include "core/DebugLog.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "core/platform/Network.h"
 #include "core/render/Display.h"
 #include "core/store/KeyValueStore.h"

@@ -3,6 +3,7 @@
 #include "core/Analytics.h"
 #include "core/DebugLog.h"
 #include "core/Entity.h"
+#include "core/Routine.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
 #include "core/render/SpriteRenderer.h"
