@@ -3,6 +3,7 @@
 // start a level as a player past the tutorial, fly a level along its hint, and levels made on the fly
 // in a folder of their own.
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "headless/Aiming.h"
 #include "level/LevelController.h"

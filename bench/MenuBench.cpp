@@ -1,9 +1,11 @@
 // The real main menu with its level grid, ball shop and leaderboard built: booting to it, an idle
 // frame drawn by the software renderer, and a panel switch there and back.
 #include "BenchGame.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
+#include "core/store/KeyValueStore.h"
 #include "menu/MainMenu.h"
 #include "scenes/GameScenes.h"
 

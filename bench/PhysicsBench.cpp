@@ -1,6 +1,7 @@
 // One physics step of a level, through the game's frame and in a bare Box2D world of the same bodies.
 // The bare world is what Box2D alone costs; the frame adds catching bodies up with their objects,
 // writing them back and delivering contacts. Target: under 1.5 times the bare step.
+#include "core/Instance.h"
 #include "core/Runtime.h"
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"

@@ -7,6 +7,7 @@
 // last: a frame after a sleep finds the caches cold, and costs several times as much. The window's
 // upload, the sleeps themselves and the sound mixer's thread are the platform's, outside this.
 #include "BenchGame.h"
+#include "core/Pointer.h"
 #include "core/platform/FramePacer.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"

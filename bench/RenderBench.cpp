@@ -1,9 +1,12 @@
 #include "BenchGame.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Renderer.h"
 #include "core/render/SdlHandles.h"
 #include "core/render/SpriteLibrary.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
+#include "core/ui/EventSystem.h"
 #include "core/ui/Label.h"
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // player), aiming (the pointer held, dots streaming) and flying (the ball bouncing round the box).
 // Targets: under 15 ns per still wall per frame; 1000 walls under 15 us idle and 60 us aiming.
 #include "BenchGame.h"
+#include "core/Pointer.h"
 #include "headless/Aiming.h"
 #include "support/ClosedBox.h"
 

@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 #include "adsdk/AdMediation.h"
+#include "core/DebugLog.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "progress/DataSaver.h"

@@ -1,5 +1,7 @@
 #include "adsdk/AdMediation.h"
 #include "adsdk/AdScreens.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/platform/WebAddress.h"
 #include "core/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "adsdk/AdScreens.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"

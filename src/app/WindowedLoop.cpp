@@ -1,5 +1,6 @@
 #include "app/WindowedLoop.h"
 #include "app/TouchFeed.h"
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "core/platform/Drawing.h"
 #include "core/platform/FrameLoop.h"

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 #include "core/Instance.h"
+#include "core/store/KeyValueStore.h"
 
 namespace brimoza {
 

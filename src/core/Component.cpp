@@ -1,5 +1,6 @@
 #include "core/Component.h"
 #include "core/Entity.h"
+#include "core/RoutineScheduler.h"
 #include "core/Runtime.h"
 
 namespace brimoza {

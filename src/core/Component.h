@@ -1,20 +1,18 @@
 #pragma once
 #include "core/Handle.h"
-#include "core/Routine.h"
+#include "core/QuietForever.h"
+#include "core/RoutineId.h"
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <type_traits>
 
 namespace brimoza {
 
 class Entity;
+class Routine;
 class Runtime;
 struct Contact;
-
-// No frame is needed until something happens: input, or another object acting.
-inline constexpr double QuietForever = std::numeric_limits<double>::infinity();
 
 // Something attached to an object: game behaviour, a widget, a collider. Its hooks run only while its
 // object is shown. Order of the first hooks: OnCreated when the object first exists shown (for one

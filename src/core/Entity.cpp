@@ -1,4 +1,5 @@
 #include "core/Entity.h"
+#include "core/RoutineScheduler.h"
 #include "core/Runtime.h"
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,21 @@
 #pragma once
+#include "core/Component.h"
+#include "core/Entity.h"
 #include "core/Handle.h"
 #include "core/Runtime.h"
 #include <cstdint>
 
 namespace brimoza {
+
+template <class T>
+T* Runtime::FindFirst() const
+{
+    for (auto& entity : m_entities)
+        if (!entity->IsDestroyed())
+            if (T* found = entity->Get<T>())
+                return found;
+    return nullptr;
+}
 
 // The live controller of a class: the first live object of that class among the loaded scenes,
 // found on first use and kept until it is destroyed, when the next use looks again. May find none;

@@ -1,4 +1,5 @@
 #include "core/Resources.h"
+#include "core/DebugLog.h"
 #include "core/JsonSyntax.h"
 #include "core/Runtime.h"
 #include "core/platform/TextFile.h"

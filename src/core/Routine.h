@@ -4,8 +4,8 @@
 // each wait once a frame and resumes the routines whose wait is over. A routine starts running at once
 // when it is started, up to its first wait. Destroying the routine (its owner was destroyed or hidden,
 // or it was stopped) destroys the coroutine frame, so nothing ever resumes after its owner died.
+#include "core/RoutineId.h"
 #include <coroutine>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -75,8 +75,6 @@ private:
     }
     std::coroutine_handle<promise_type> m_handle;
 };
-
-using RoutineId = std::uint64_t;
 
 inline Wait NextFrame() { return { Wait::Kind::NextFrame, 0, 0, {} }; }
 inline Wait GameSeconds(double seconds) { return { Wait::Kind::GameTime, 0, seconds, {} }; }

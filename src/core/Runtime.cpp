@@ -1,4 +1,12 @@
 #include "core/Runtime.h"
+#include "core/Analytics.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
+#include "core/FrameSystem.h"
+#include "core/Pointer.h"
+#include "core/RoutineScheduler.h"
+#include "core/store/KeyValueStore.h"
+#include "core/ui/EventSystem.h"
 #include <algorithm>
 #include <cassert>
 #include <iostream>
@@ -30,11 +38,17 @@ DebugLog OpenLog(const RuntimeConfig& config)
 }
 
 Runtime::Runtime(RuntimeConfig config)
-    : m_id(++g_runtimesMade)
+    : m_pointer(std::make_unique<Pointer>())
+    , m_routines(std::make_unique<RoutineScheduler>(clock))
+    , m_ui(std::make_unique<EventSystem>(*this))
+    , pointer(*m_pointer)
+    , routines(*m_routines)
+    , ui(*m_ui)
+    , m_id(++g_runtimesMade)
     , m_config(std::move(config))
-    , m_log(OpenLog(m_config))
-    , m_store(OpenStore(m_config, m_log))
-    , m_analytics(m_config.dataDir ? Analytics(*m_config.dataDir / "analytics.jsonl") : Analytics())
+    , m_log(std::make_unique<DebugLog>(OpenLog(m_config)))
+    , m_store(std::make_unique<KeyValueStore>(OpenStore(m_config, *m_log)))
+    , m_analytics(std::make_unique<Analytics>(m_config.dataDir ? Analytics(*m_config.dataDir / "analytics.jsonl") : Analytics()))
 {
     assert(!g_current && "one runtime at a time");
     g_current = this;
@@ -155,7 +169,7 @@ void Runtime::SetBuildList(std::vector<SceneDefinition> scenes) { m_buildList = 
 void Runtime::LoadScene(int index)
 {
     if (index < 0 || index >= SceneCount()) {
-        m_log.Write("Scene " + std::to_string(index) + " is not in the build of " + std::to_string(SceneCount()) + " scenes");
+        m_log->Write("Scene " + std::to_string(index) + " is not in the build of " + std::to_string(SceneCount()) + " scenes");
         return;
     }
     ReplaceScene(index);

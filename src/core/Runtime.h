@@ -14,15 +14,8 @@
 //  9. drawing, which the windowed loop does after RunFrame.
 // A new object first acts in the frame after it was made. Objects are freed only in step 8, so a
 // pointer taken during a frame stays valid until that frame ends.
-#include "core/Analytics.h"
 #include "core/Clock.h"
-#include "core/DebugLog.h"
-#include "core/Entity.h"
-#include "core/Pointer.h"
-#include "core/RoutineScheduler.h"
 #include "core/Scenes.h"
-#include "core/store/KeyValueStore.h"
-#include "core/ui/EventSystem.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,8 +25,17 @@
 
 namespace brimoza {
 
+class Analytics;
 class AudioDevice;
+class Component;
+class DebugLog;
+class Entity;
+class EventSystem;
+class FrameSystem;
+class KeyValueStore;
 class PhysicsWorld;
+class Pointer;
+class RoutineScheduler;
 class ViewTest;
 
 struct RuntimeConfig {
@@ -45,17 +47,6 @@ struct RuntimeConfig {
     // Off for the level tools, which play thousands of levels nobody hears: no sound device is
     // opened at all (closing one costs milliseconds), and every sound keeps its timing in silence.
     bool sound { true };
-};
-
-// Work that other parts of the engine layer (UI, physics, rendering) add to the frame.
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void BeforeSteps() { }
-    virtual void AfterFixedStep() { }
-    virtual void AtFrameEnd() { }
-    // As Component::QuietFor: how long its work may go undone, when nothing else happens.
-    virtual double QuietFor() const { return 0; }
 };
 
 class Runtime {
@@ -80,15 +71,10 @@ public:
     void DestroyAfter(Entity& entity, double gameSeconds);
     void KeepAlive(Entity& entity);
 
+    // The first component of type T on an object not destroyed: core/Instance.h has it, for the
+    // few that look components up this way.
     template <class T>
-    T* FindFirst() const
-    {
-        for (auto& entity : m_entities)
-            if (!entity->IsDestroyed())
-                if (T* found = entity->Get<T>())
-                    return found;
-        return nullptr;
-    }
+    T* FindFirst() const;
     Entity* FindByName(const std::string& name) const;
     Entity* FindShownByTag(const std::string& tag) const;
     // Shown or hidden: what a level hides behind a panel it must find again to show it.
@@ -119,15 +105,23 @@ public:
     void RemoveFrameSystem(FrameSystem& system);
 
     Clock clock;
-    Pointer pointer;
-    RoutineScheduler routines { clock };
-    EventSystem ui { *this };
+
+private:
+    // Made apart, so that this header only names them: most files that reach the runtime use none.
+    std::unique_ptr<Pointer> m_pointer;
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::unique_ptr<EventSystem> m_ui;
+
+public:
+    Pointer& pointer;
+    RoutineScheduler& routines;
+    EventSystem& ui;
 
     // Services.
     const RuntimeConfig& Config() const { return m_config; }
-    KeyValueStore& Store() { return m_store; }
-    DebugLog& Log() { return m_log; }
-    Analytics& AnalyticsService() { return m_analytics; }
+    KeyValueStore& Store() { return *m_store; }
+    DebugLog& Log() { return *m_log; }
+    Analytics& AnalyticsService() { return *m_analytics; }
     // Opened on first use; without a sound device it is a silent device with the same timing.
     AudioDevice& Audio();
     // Made on first use by a body or a collider; steps after every fixed step's component work.
@@ -151,9 +145,9 @@ private:
 
     std::uint64_t m_id;
     RuntimeConfig m_config;
-    DebugLog m_log;
-    KeyValueStore m_store;
-    Analytics m_analytics;
+    std::unique_ptr<DebugLog> m_log;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<Analytics> m_analytics;
     std::vector<std::shared_ptr<Entity>> m_entities;
     std::vector<Entity*> m_waitingToWake;
     // Components waiting for their first frame, and those with a per-frame, fixed or late step, in

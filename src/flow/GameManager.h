@@ -4,7 +4,6 @@
 // interstitial may show, and carries the flags that take the chosen mode from the menu into a level
 // and from one level to the next.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "flow/SceneOrder.h"
 #include <functional>
 

@@ -1,5 +1,6 @@
 #include "flow/LoadingPanel.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "flow/GameManager.h"
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "headless/Aiming.h"
+#include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/render/Camera.h"
 #include "level/CircleSpawner.h"

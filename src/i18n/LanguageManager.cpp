@@ -1,6 +1,8 @@
 #include "i18n/LanguageManager.h"
+#include "core/DebugLog.h"
 #include "core/Resources.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 
 namespace brimoza {
 

@@ -1,6 +1,7 @@
 #include "level/AnimatedEmoji.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 #include <algorithm>
 #include <climits>
 

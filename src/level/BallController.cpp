@@ -1,6 +1,7 @@
 #include "level/BallController.h"
 #include "audio/SoundManager.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "core/physics/Body.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"

@@ -1,4 +1,5 @@
 #include "level/BallSpawner.h"
+#include "core/DebugLog.h"
 #include "core/Instance.h"
 #include "level/CircleSpawner.h"
 #include "progress/DataSaver.h"

@@ -1,4 +1,6 @@
 #include "level/Boundary.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/Contact.h"
 

@@ -1,7 +1,10 @@
 #include "level/CircleSpawner.h"
 #include "ads/AdsManager.h"
+#include "core/Entity.h"
 #include "core/Instance.h"
+#include "core/Pointer.h"
 #include "core/render/Camera.h"
+#include "core/ui/EventSystem.h"
 #include "core/ui/Widget.h"
 #include "level/BallController.h"
 #include "level/Circle.h"
@@ -11,6 +14,8 @@
 namespace brimoza {
 
 CircleSpawner* CircleSpawner::Instance() { return FindInstance<CircleSpawner>(); }
+
+Vec3 CircleSpawner::Position() const { return Owner().WorldPosition(); }
 
 Circle* CircleSpawner::MakeDot()
 {

@@ -5,7 +5,6 @@
 // nothing launches and the next drag aims afresh. Runs in the late step, after all other per-frame
 // work.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/Template.h"
 #include "core/Vector.h"
 #include <deque>
@@ -33,7 +32,7 @@ public:
     static constexpr float CancelDistance = 0.3f;
 
     static CircleSpawner* Instance();
-    Vec3 Position() const { return Owner().WorldPosition(); }
+    Vec3 Position() const;
 
     // Hands `aimed` to the ball as a finger's release does, once a level: a replay gives the
     // direction its recorded game held, bit for bit.

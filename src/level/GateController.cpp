@@ -1,6 +1,7 @@
 #include "level/GateController.h"
 #include "audio/SoundManager.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "core/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"

@@ -6,7 +6,6 @@
 // cannot come round) it dims again and says it is too late. The cue only looks; it touches nothing
 // that flies.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
 #include "i18n/LanguageText.h"
 #include "level/HintTiming.h"

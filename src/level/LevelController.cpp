@@ -1,4 +1,5 @@
 #include "level/LevelController.h"
+#include "core/Analytics.h"
 #include "core/Instance.h"
 #include "core/render/Camera.h"
 #include "flow/GameManager.h"

@@ -5,7 +5,6 @@
 // its own, so every field starts afresh with each level and each restart.
 #include "core/Animator.h"
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Label.h"
 #include "i18n/LanguageText.h"
 #include "level/LevelMoment.h"

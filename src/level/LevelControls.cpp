@@ -1,5 +1,6 @@
 // The level's buttons, the automatic ball unlock, the speed-run record and the wall-hit pitch.
 #include "ads/RewardedAdRequest.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"

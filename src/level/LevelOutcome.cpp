@@ -1,5 +1,9 @@
 // How a level ends: through the open gate (ShowLevelCompletePanel) or with the ball lost
 // (LevelFailed), and the panel routines that clear the level away behind the overlay.
+#include "core/Analytics.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
+#include "core/Routine.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
 #include "core/render/SpriteRenderer.h"

@@ -4,7 +4,6 @@
 // button pulses and a few words beside it say why; the next count takes both away. It only suggests:
 // the level goes on for as long as the player lets it.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "level/Wall.h"
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "level/ScreenShake.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Camera.h"
 #include <cmath>

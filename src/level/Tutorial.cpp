@@ -1,5 +1,6 @@
 #include "level/Tutorial.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"
 #include "panels/InformationPanel.h"

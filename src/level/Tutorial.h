@@ -3,7 +3,6 @@
 // explained in the information panel. Enabled on the first three levels, and on any level while the
 // player has not finished the tutorial.
 #include "core/Component.h"
-#include "core/Entity.h"
 
 namespace brimoza {
 

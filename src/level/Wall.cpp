@@ -1,5 +1,7 @@
 #include "level/Wall.h"
 #include "audio/SoundManager.h"
+#include "core/Entity.h"
+#include "core/Routine.h"
 #include "core/Runtime.h"
 #include "core/physics/Contact.h"
 #include "level/BallController.h"

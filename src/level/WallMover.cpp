@@ -1,5 +1,6 @@
 #include "level/WallMover.h"
 #include "core/Clock.h"
+#include "core/Entity.h"
 #include <cmath>
 
 namespace brimoza {

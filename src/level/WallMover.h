@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Component.h"
-#include "core/Entity.h"
+#include "core/Vector.h"
 
 namespace brimoza {
 

@@ -1,5 +1,8 @@
 #include "leveltools/LevelFlight.h"
+#include "core/Analytics.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "headless/Aiming.h"
 #include "level/BallSpawner.h"

@@ -1,4 +1,5 @@
 #include "menu/BallSelector.h"
+#include "core/Entity.h"
 #include "flow/GameManager.h"
 #include "i18n/LanguageManager.h"
 #include "level/BallSpawner.h"

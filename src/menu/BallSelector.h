@@ -2,7 +2,6 @@
 // One card of the ball shop: the ball's speed as a bar, its price in stars while it is not owned, and
 // a mark while it is the chosen ball. A price is a threshold on the star total; stars are never spent.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Image.h"
 #include "core/ui/Label.h"
 

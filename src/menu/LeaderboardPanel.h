@@ -4,7 +4,6 @@
 #include "core/Animator.h"
 #include "core/Colour.h"
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/Template.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"

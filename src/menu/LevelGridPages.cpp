@@ -1,4 +1,5 @@
 #include "menu/LevelGridPages.h"
+#include "core/Entity.h"
 #include <algorithm>
 
 namespace brimoza {

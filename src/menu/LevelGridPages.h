@@ -2,7 +2,6 @@
 // The level grid shows sixteen buttons a page, one page for each band of levels that share a
 // background theme, with arrows to the pages before and after.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
 #include <vector>

@@ -1,4 +1,6 @@
 #include "menu/LevelSelectButton.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 

@@ -2,7 +2,6 @@
 // One button of the menu's level grid: its number, its lock, three stars and the highlight of the
 // newest unlocked level. It is built locked; the main menu unlocks it from the player's records.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
 #include <vector>

@@ -1,5 +1,7 @@
 #include "menu/MainMenu.h"
+#include "core/DebugLog.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"

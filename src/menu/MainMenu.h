@@ -2,7 +2,6 @@
 // The main menu scene's controller. Everything starts with StartMenu, which the scene change calls
 // once the menu is loaded. Moving between menu panels always runs behind the loading overlay.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Label.h"
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "menu/MotionSetting.h"
 #include "core/Runtime.h"
 #include "core/platform/MotionPreference.h"
+#include "core/store/KeyValueStore.h"
 
 namespace brimoza {
 

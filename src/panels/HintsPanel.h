@@ -3,7 +3,6 @@
 // the panel it opens, the use-a-hint button and the free hint for a rewarded advert. Lives in the
 // kept-alive UI layer; the button moves between its place on the main menu and on a level screen.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/ui/Label.h"
 #include "i18n/EnglishText.h"
 #include <functional>

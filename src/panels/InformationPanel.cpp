@@ -1,5 +1,6 @@
 #include "panels/InformationPanel.h"
 #include "core/Instance.h"
+#include "core/Routine.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"
 #include "i18n/LanguageManager.h"

@@ -1,6 +1,7 @@
 #include "panels/SetupNotice.h"
 #include "core/Runtime.h"
 #include "core/platform/Persistence.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"

@@ -1,4 +1,5 @@
 #include "progress/DataSaver.h"
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "progress/SetAsideValues.h"
 

@@ -1,3 +1,4 @@
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "progress/DataSaver.h"
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "scenes/Art.h"
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include <array>
 #include <cmath>

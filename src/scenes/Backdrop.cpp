@@ -1,4 +1,6 @@
 #include "scenes/Backdrop.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
 #include "core/render/Camera.h"
 #include "core/render/ParticleEffect.h"
 #include "core/render/SpriteRenderer.h"

@@ -1,7 +1,9 @@
 #pragma once
-#include "core/Runtime.h"
 
 namespace brimoza {
+
+class Entity;
+class Runtime;
 
 // Drifting motes make every frame a new picture; the menu's sky holds still, so that a player
 // looking at a menu panel costs next to nothing, and so does a level's for a player who asked for

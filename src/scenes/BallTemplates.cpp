@@ -1,5 +1,7 @@
 #include "scenes/BallTemplates.h"
 #include "core/Animator.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
 #include "core/physics/Body.h"
 #include "core/physics/CircleCollider.h"
 #include "core/render/SpriteRenderer.h"

@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "core/Runtime.h"
 #include "core/audio/AudioSource.h"
 #include "flow/GameManager.h"
 #include "flow/LoadingPanel.h"

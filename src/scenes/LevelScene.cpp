@@ -1,3 +1,4 @@
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "level/LevelController.h"

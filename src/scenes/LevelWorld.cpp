@@ -1,5 +1,6 @@
 #include "scenes/LevelWorld.h"
 #include "core/Animator.h"
+#include "core/Runtime.h"
 #include "core/Template.h"
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"

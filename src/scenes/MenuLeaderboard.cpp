@@ -1,3 +1,4 @@
+#include "core/Runtime.h"
 #include "i18n/LanguageText.h"
 #include "menu/APlayerRank.h"
 #include "menu/LeaderboardPanel.h"

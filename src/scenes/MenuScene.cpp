@@ -1,3 +1,4 @@
+#include "core/Runtime.h"
 #include "core/render/SpriteLibrary.h"
 #include "flow/PlayAnimation.h"
 #include "menu/LanguagePanel.h"

@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "flow/ShowInterstitial.h"
 #include "scenes/Scenes.h"

@@ -1,4 +1,5 @@
 #include "scenes/UiKit.h"
+#include "core/Runtime.h"
 #include "core/render/SpriteLibrary.h"
 #include "core/ui/Widget.h"
 #include "i18n/LanguageText.h"

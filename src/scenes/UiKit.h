@@ -4,7 +4,6 @@
 #include "core/Animator.h"
 #include "core/Colour.h"
 #include "core/Entity.h"
-#include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/Image.h"
 #include "core/ui/Label.h"
@@ -12,6 +11,10 @@
 #include "i18n/EnglishText.h"
 #include "scenes/UiBox.h"
 #include <string>
+
+namespace brimoza {
+class Runtime;
+}
 
 namespace brimoza::ui {
 

@@ -1,4 +1,5 @@
 #include "settings/GameSettings.h"
+#include "core/DebugLog.h"
 #include "core/Resources.h"
 #include "core/Runtime.h"
 

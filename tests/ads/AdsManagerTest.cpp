@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 #include "adsdk/AdMediation.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/ui/Button.h"
 #include "support/GameWorld.h"
 #include <gtest/gtest.h>

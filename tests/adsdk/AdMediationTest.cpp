@@ -1,4 +1,7 @@
 #include "adsdk/AdMediation.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
+#include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"

@@ -1,6 +1,7 @@
 // Progress on a disk the game cannot write (a read-only mount, a full disk) is still the player's:
 // it is read and played on in memory, and `prefs get` reads it too.
 #include "app/App.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "progress/DataSaver.h"
 #include "support/GameWorld.h"

@@ -1,3 +1,5 @@
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/platform/WebAddress.h"
 #include "core/ui/Label.h"

@@ -1,6 +1,8 @@
 #include "audio/SoundManager.h"
 #include "audio/ToggleSounds.h"
+#include "core/Entity.h"
 #include "core/render/SpriteLibrary.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "support/GameWorld.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "core/Animator.h"
+#include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
+#include "core/ui/EventSystem.h"
 #include "core/ui/Toggle.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>

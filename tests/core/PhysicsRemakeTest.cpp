@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"

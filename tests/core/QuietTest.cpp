@@ -2,6 +2,8 @@
 // Each case is driven as the window drives a still game: one frame as long as the runtime said it
 // could wait (a frame of 1/60 s when it could not), then the question again.
 #include "core/Animator.h"
+#include "core/Entity.h"
+#include "core/Routine.h"
 #include "core/Runtime.h"
 #include "core/audio/AudioSource.h"
 #include "core/render/ParticleEffect.h"

@@ -1,3 +1,5 @@
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Display.h"
 #include "core/render/Letterbox.h"

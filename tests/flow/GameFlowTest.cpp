@@ -1,4 +1,7 @@
 #include "ads/AdsManager.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "flow/GameManager.h"
 #include "level/LevelFile.h"

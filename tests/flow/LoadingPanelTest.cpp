@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "flow/LoadingPanel.h"
 #include "flow/PlayAnimation.h"
 #include "support/TestWorld.h"

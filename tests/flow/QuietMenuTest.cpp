@@ -2,6 +2,7 @@
 // input starts (a panel switch, a scene change) runs every frame it needs, and ends as it does at
 // 60 frames a second.
 #include "core/audio/AudioSource.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "flow/GameManager.h"
 #include "support/GameWorld.h"

@@ -1,4 +1,7 @@
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
 #include "flow/GameManager.h"

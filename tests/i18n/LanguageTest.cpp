@@ -1,3 +1,5 @@
+#include "core/DebugLog.h"
+#include "core/store/KeyValueStore.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"
 #include "menu/LanguagePanel.h"

@@ -2,6 +2,7 @@
 // with: ten minutes of play at every skin's speed, in boxes of four long walls and of a hundred short
 // ones that meet end to end. Where two walls join, a bounce off both at once used to add speed (within
 // seconds here), until the ball flew fast enough to pass through a wall.
+#include "core/Entity.h"
 #include "core/physics/Body.h"
 #include "level/BallController.h"
 #include "level/LevelController.h"

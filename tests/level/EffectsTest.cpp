@@ -1,5 +1,7 @@
 // The effects only decorate play, and the hint's path only shows the way: a level flies exactly the
 // same with them and without them.
+#include "core/Analytics.h"
+#include "core/Entity.h"
 #include "core/render/Camera.h"
 #include "core/render/Trail.h"
 #include "core/ui/Image.h"

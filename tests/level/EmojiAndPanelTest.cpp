@@ -1,3 +1,4 @@
+#include "core/store/KeyValueStore.h"
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
 #include "panels/InformationPanel.h"

@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
 #include "core/ui/Label.h"
 #include "flow/GameManager.h"

@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "level/LevelController.h"
 #include "panels/HintsPanel.h"
 #include "support/LevelWorld.h"

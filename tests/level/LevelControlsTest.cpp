@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
+#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "level/LevelController.h"
 #include "level/Tutorial.h"

@@ -1,3 +1,5 @@
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"
 #include "i18n/LanguageManager.h"

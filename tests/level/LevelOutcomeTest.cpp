@@ -1,4 +1,7 @@
+#include "core/Analytics.h"
+#include "core/Entity.h"
 #include "core/audio/AudioSource.h"
+#include "core/store/KeyValueStore.h"
 #include "level/LevelController.h"
 #include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"

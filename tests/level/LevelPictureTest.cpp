@@ -2,6 +2,7 @@
 // the same picture, pixel for pixel, as the level drawn afresh: motes, the ball, the aim dots, breaking
 // walls and their bursts, counters and the gate; the win panel coming in over the dimming level, and
 // the overlay of a scene change covering and uncovering it.
+#include "core/Pointer.h"
 #include "core/render/Renderer.h"
 #include "core/render/Screenshot.h"
 #include "flow/GameManager.h"

@@ -1,4 +1,6 @@
 // Walls, gate, ball and launcher on the real physics, launched the way a player launches.
+#include "core/DebugLog.h"
+#include "core/Pointer.h"
 #include "core/physics/Body.h"
 #include "core/physics/BoxCollider.h"
 #include "level/BallController.h"

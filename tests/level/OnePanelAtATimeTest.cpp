@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "flow/LoadingPanel.h"
 #include "panels/InformationPanel.h"
 #include "support/LevelWorld.h"

@@ -1,6 +1,9 @@
 // A player who asked for less motion sees no shake, no pulse and no drifting sky, and flies exactly
 // the same flights: the choice only changes how play is shown.
+#include "core/Analytics.h"
+#include "core/Entity.h"
 #include "core/render/Camera.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "level/GateController.h"
 #include "level/HintCue.h"

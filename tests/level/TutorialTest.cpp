@@ -1,3 +1,5 @@
+#include "core/Entity.h"
+#include "core/Pointer.h"
 #include "core/render/Camera.h"
 #include "flow/LoadingPanel.h"
 #include "level/CircleSpawner.h"

@@ -1,4 +1,6 @@
+#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "level/BallController.h"
 #include "menu/BallSelector.h"

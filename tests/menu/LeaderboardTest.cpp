@@ -1,3 +1,5 @@
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "menu/LeaderboardPanel.h"
 #include "menu/MenuWorld.h"
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "flow/GameManager.h"
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"

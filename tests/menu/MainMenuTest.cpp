@@ -1,3 +1,5 @@
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"

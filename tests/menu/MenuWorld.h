@@ -1,6 +1,8 @@
 #pragma once
 // The real game booted to its main menu for a player past the tutorial, with the level records,
 // star total and leaderboard a test gives.
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Button.h"
 #include "progress/DataSaver.h"
 #include "support/GameWorld.h"

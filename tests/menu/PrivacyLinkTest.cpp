@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "menu/MenuWorld.h"
 #include "settings/GameSettings.h"
 #include "support/FakeBrowser.h"

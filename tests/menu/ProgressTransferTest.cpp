@@ -1,6 +1,8 @@
 // Progress taken to another device and back through the settings panel's export and import, on the
 // real store: a code made on one data folder, imported on a fresh one, restores it all after a
 // restart; a damaged code is refused with a message and changes nothing.
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/SceneOrder.h"
 #include "menu/MenuWorld.h"
 #include "menu/ProgressTransfer.h"

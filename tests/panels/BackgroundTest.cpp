@@ -1,3 +1,4 @@
+#include "core/Entity.h"
 #include "flow/LoadingPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"

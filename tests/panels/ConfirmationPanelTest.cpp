@@ -1,4 +1,5 @@
 #include "core/Animator.h"
+#include "core/Entity.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuWorld.h"
 #include "panels/ConfirmationPanel.h"

@@ -1,4 +1,8 @@
 #include "ads/AdsManager.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
+#include "core/Pointer.h"
+#include "core/store/KeyValueStore.h"
 #include "level/CircleSpawner.h"
 #include "level/LevelController.h"
 #include "menu/MenuWorld.h"

@@ -1,5 +1,7 @@
 // The player hears, on screen and in their language, when the game cannot keep their progress or
 // has no levels, and plays on.
+#include "core/DebugLog.h"
+#include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
 #include "panels/InformationPanel.h"
 #include "support/FailingDisk.h"

@@ -1,4 +1,6 @@
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
 #include "progress/DataSaver.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>

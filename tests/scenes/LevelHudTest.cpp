@@ -1,4 +1,5 @@
 // The level's buttons, labels and panels as a player sees them, in both languages.
+#include "core/Entity.h"
 #include "core/render/Screenshot.h"
 #include "core/render/TextCache.h"
 #include "core/ui/Image.h"

@@ -16,6 +16,7 @@
 // orange: there the killer's teeth and the door's dashes tell the two apart, and the test holds every
 // two kinds to differ in shape as well. Plain and counted walls share their blue on purpose: the
 // number tells them apart.
+#include "core/Entity.h"
 #include "core/render/SpriteRenderer.h"
 #include "level/LevelFile.h"
 #include "panels/Background.h"

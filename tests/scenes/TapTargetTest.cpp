@@ -1,6 +1,9 @@
 // Every button of every screen is as easy to hit as a fingertip needs on the narrowest phone the
 // game is laid out for, and none takes the taps meant for a neighbour.
+#include "core/Entity.h"
+#include "core/Pointer.h"
 #include "core/ui/Button.h"
+#include "core/ui/EventSystem.h"
 #include "level/LevelController.h"
 #include "panels/InformationPanel.h"
 #include "support/LevelWorld.h"

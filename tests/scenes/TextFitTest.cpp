@@ -2,6 +2,8 @@
 // question, loading), filled with the longest texts it is given, fits its box in both languages on
 // every phone: no clipped line, no word split or wider than its label, and the same lines on every
 // screen size.
+#include "core/Entity.h"
+#include "core/store/KeyValueStore.h"
 #include "core/ui/Label.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageText.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The real game, booted headless on the virtual clock in a fresh data folder.
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "flow/GameManager.h"
 #include "scenes/GameScenes.h"

@@ -1,7 +1,10 @@
 #pragma once
 // The real game on a build of test levels: the shipped assets with the level files replaced by the
 // ones a test writes, for a player who has passed the tutorial.
+#include "core/Analytics.h"
+#include "core/Pointer.h"
 #include "core/render/Camera.h"
+#include "core/store/KeyValueStore.h"
 #include "headless/Aiming.h"
 #include "level/CircleSpawner.h"
 #include "level/LevelController.h"

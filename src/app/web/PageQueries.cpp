@@ -3,7 +3,10 @@
 // 540x960 canvas, the stored preferences, whether motion is reduced, the debug log, and where a
 // finger aims in a direction; and the page's own texts, in the player's language.
 #include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
+#include "core/store/KeyValueStore.h"
+#include "core/ui/EventSystem.h"
 #include "core/ui/Label.h"
 #include "core/ui/Widget.h"
 #include "headless/Aiming.h"

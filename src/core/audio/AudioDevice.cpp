@@ -184,7 +184,7 @@ AudioDevice& Runtime::Audio()
         // error with driver complaints. An output chosen in the environment still wins.
         if (m_config.headless && m_config.sound)
             setenv("ALSOFT_DRIVERS", "null", 0);
-        m_audio = std::make_shared<AudioDevice>(m_log, m_config.sound);
+        m_audio = std::make_shared<AudioDevice>(*m_log, m_config.sound);
     }
     return *m_audio;
 }

@@ -1,4 +1,5 @@
 #include "core/audio/AudioSource.h"
+#include "core/DebugLog.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/audio/AudioDevice.h"

@@ -1,4 +1,5 @@
 #include "core/physics/PhysicsWorld.h"
+#include "core/Runtime.h"
 #include "core/physics/Box2dMath.h"
 #include "core/physics/ContactBuffer.h"
 #include "core/physics/RigidBody.h"

@@ -9,7 +9,7 @@
 // colliders. Bodies are kept and caught up in the order they were made, each with its colliders in
 // the order they joined it, so the same scene built the same way flies the same way on every run,
 // whatever the frame rate.
-#include "core/Runtime.h"
+#include "core/FrameSystem.h"
 #include "core/Vector.h"
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,7 @@ class b2World;
 
 namespace brimoza {
 
+class Runtime;
 class ContactBuffer;
 class RigidBody;
 

@@ -1,4 +1,5 @@
 #include "core/physics/RigidBody.h"
+#include "core/DebugLog.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/physics/Box2dMath.h"

@@ -1,5 +1,6 @@
 #include "core/platform/WebAddress.h"
 #include "core/Component.h"
+#include "core/DebugLog.h"
 #include "core/Routine.h"
 #include "core/Runtime.h"
 #include <algorithm>

@@ -1,4 +1,6 @@
 #include "core/render/Camera.h"
+#include "core/DebugLog.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/ui/Widget.h"
 #include <sstream>

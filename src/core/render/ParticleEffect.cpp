@@ -1,4 +1,5 @@
 #include "core/render/ParticleEffect.h"
+#include "core/DebugLog.h"
 #include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/SpriteLibrary.h"

@@ -1,4 +1,5 @@
 #include "core/render/Renderer.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/Utf8.h"
 #include "core/render/Camera.h"

@@ -1,4 +1,5 @@
 #include "core/render/SpriteLibrary.h"
+#include "core/DebugLog.h"
 #include "core/Runtime.h"
 #include <cmath>
 #include <functional>

@@ -1,4 +1,6 @@
 #include "core/render/ViewTest.h"
+#include "core/Entity.h"
+#include "core/Runtime.h"
 #include "core/render/SpriteRenderer.h"
 #include <algorithm>
 #include <memory>

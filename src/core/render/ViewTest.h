@@ -10,12 +10,14 @@
 // it once however many of its sprites left together; one whose sprite was never in view never hears it.
 // Only objects with a component that overrides OnLeftView are looked at, from the first test after
 // such a component joined them: a listener added later hears its sprite leave from the next frame on.
-#include "core/Runtime.h"
+#include "core/FrameSystem.h"
+#include "core/Handle.h"
 #include <cstdint>
 #include <vector>
 
 namespace brimoza {
 
+class Runtime;
 class SpriteRenderer;
 
 class ViewTest : public FrameSystem {

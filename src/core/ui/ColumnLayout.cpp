@@ -1,4 +1,5 @@
 #include "core/ui/ColumnLayout.h"
+#include "core/Entity.h"
 #include "core/ui/Image.h"
 
 namespace brimoza {

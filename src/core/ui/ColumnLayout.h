@@ -2,7 +2,6 @@
 // Stacks a panel's rows from top to bottom each time the panel shows, leaving out the rows that are
 // hidden then, and fits the panel's backing to them: a button that does not apply leaves no hole.
 #include "core/Component.h"
-#include "core/Entity.h"
 #include <vector>
 
 namespace brimoza {

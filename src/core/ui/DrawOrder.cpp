@@ -1,4 +1,5 @@
 #include "core/ui/DrawOrder.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/ui/Widget.h"
 #include <algorithm>

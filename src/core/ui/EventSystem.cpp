@@ -1,4 +1,5 @@
 #include "core/ui/EventSystem.h"
+#include "core/Entity.h"
 #include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "core/ui/WorldAnchor.h"
+#include "core/Entity.h"
 #include "core/Runtime.h"
 #include "core/render/Camera.h"
 

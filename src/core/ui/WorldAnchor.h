@@ -1,6 +1,5 @@
 #pragma once
 #include "core/Component.h"
-#include "core/Entity.h"
 #include "core/Vector.h"
 
 namespace brimoza {
