@@ -1,3 +1,4 @@
+#include "core/render/SpriteLibrary.h"
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"
 #include "scenes/MenuPanels.h"
@@ -9,6 +10,10 @@ namespace {
 constexpr int Columns = 4;
 constexpr float ButtonSize = 104;
 constexpr float Pitch = 118;
+// The play mark sits over the button's top right corner, reaching a little into the gap, large
+// enough for a fingertip and clear of the number and the stars.
+constexpr float WatchMarkSize = 50;
+constexpr float WatchMarkAt = 34;
 
 // Built locked: the menu unlocks it from the records. A button past the build's last level stays so.
 LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
@@ -39,6 +44,15 @@ LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
     button.WireFromScene([self] {
         if (LevelSelectButton* live = self.Get())
             live->StartLevel();
+    });
+    Button& watch = ui::MakeIconButton(button.Owner(), "LevelWatch" + number, { WatchMarkAt, -WatchMarkAt, WatchMarkSize, WatchMarkSize },
+        palette::Calm, "play");
+    watch.sprite = SpriteNamed("circle");
+    watch.Owner().Hide();
+    select.WatchMark = watch.Owner().GetHandle();
+    watch.WireFromScene([self] {
+        if (LevelSelectButton* live = self.Get())
+            live->WatchWinningShot();
     });
     return select;
 }
