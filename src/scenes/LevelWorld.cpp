@@ -366,7 +366,7 @@ void BuildShotGhost(Runtime& runtime, LevelController& controller)
     ghost.Path = path.GetHandle();
     ghost.dotTemplate = [](Runtime& world, Entity* parent) -> Entity& {
         Entity& dot = world.Create("GhostDot", parent);
-        AddSprite(dot, art::Dot(), { 0.08f, 0.08f }, colours::White.WithAlpha(0.35f), HintOrder);
+        AddSprite(dot, art::Dot(), { 0.08f, 0.08f }, colours::White.WithAlpha(0.45f), HintOrder);
         return dot;
     };
     controller.shotGhost = HandleTo(ghost);
