@@ -65,14 +65,18 @@ void MainMenu::StartMenu()
 void MainMenu::OfferWinningShots()
 {
     std::vector<std::filesystem::path> files = LevelFiles(World().Config().assetDir);
+    Replay shots = WinningShots::Read();
+    if (shots.attempts.empty())
+        return;
     for (const Level& record : DataSaver::PlayerData().LevelsProperty) {
         if (!record.iC || record.LN < 1 || static_cast<std::size_t>(record.LN) > std::min(files.size(), levelSelectButtons.size()))
             continue;
         const std::filesystem::path& file = files[record.LN - 1];
+        // A file that does not read says so when its level is played; it has no shot to offer.
         TextFileRead read = ReadTextFile(file);
         if (!read.text)
             continue;
-        if (std::optional<ReplayAttempt> shot = WinningShots::Of(file.filename().string(), ContentDigest(*read.text)))
+        if (std::optional<ReplayAttempt> shot = WinningShots::Find(shots, file.filename().string(), ContentDigest(*read.text)))
             if (LevelSelectButton* button = levelSelectButtons[record.LN - 1].Get())
                 button->OfferWinningShot(*shot);
     }

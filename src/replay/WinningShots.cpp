@@ -37,9 +37,8 @@ Replay WinningShots::Read()
     return *read.replay;
 }
 
-std::optional<ReplayAttempt> WinningShots::Of(const std::string& level, const std::string& digest)
+std::optional<ReplayAttempt> WinningShots::Find(const Replay& shots, const std::string& level, const std::string& digest)
 {
-    Replay shots = Read();
     auto shot = std::find_if(shots.attempts.begin(), shots.attempts.end(),
         [&](const ReplayAttempt& attempt) { return attempt.level == level; });
     if (shot == shots.attempts.end() || shot->digest != digest || shot->end != AttemptEnd::Won || !shot->launch)

@@ -21,12 +21,13 @@ public:
     // as the level's shot; a watched shot's end is compared with the shot and said in the log.
     static void Tell(const std::string& level, const std::string& digest, const LevelMoment& moment);
 
-    // The shot kept for the level file `level` whose bytes now have `digest`.
-    static std::optional<ReplayAttempt> Of(const std::string& level, const std::string& digest);
-    static void Keep(const ReplayAttempt& won);
-
-private:
+    // Every shot kept, read once for a whole grid; none when the stored value does not read (said in
+    // the log).
     static Replay Read();
+    // The shot among `shots` for the level file `level` whose bytes now have `digest`.
+    static std::optional<ReplayAttempt> Find(const Replay& shots, const std::string& level, const std::string& digest);
+    static std::optional<ReplayAttempt> Of(const std::string& level, const std::string& digest) { return Find(Read(), level, digest); }
+    static void Keep(const ReplayAttempt& won);
 };
 
 }
