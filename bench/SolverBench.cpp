@@ -127,10 +127,11 @@ void BM_BareFlight(benchmark::State& state)
     CountFlights(state);
 }
 
-// Level 8: a typical flight of three seconds; level 12: a short one.
-BENCHMARK(BM_FlightThroughTheGame)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+// Level 8: a typical flight of three seconds; level 12: a short one; level 59: a long one among
+// moving and breaking walls.
+BENCHMARK(BM_FlightThroughTheGame)->Arg(8)->Arg(12)->Arg(59)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelStartInARunningGame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareFlight)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFlight)->Arg(8)->Arg(12)->Arg(59)->Unit(benchmark::kMicrosecond);
 
 }
 }

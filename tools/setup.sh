@@ -5,6 +5,8 @@
 #   CMAKE_ARGS  extra configure arguments, e.g. for the sanitizer build in CI
 #   --reconfigure  run the CMake configure step even if the cache exists
 set -euo pipefail
+# A failure inside $(...) stops the setup too, as source_of's callers rely on.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
@@ -25,6 +27,13 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
 
 tools/install-packages.sh "${packages[@]}"
 
+# Box2D is built from Debian's source package without its profiling timers (see
+# cmake/Box2dWithoutTimers.cmake), unpacked once into build-deps/src/ for every build folder.
+tools/install-packages.sh dpkg-dev
+deps=$PWD/build-deps sources_for=setup
+source tools/web-sources.sh
+box2d_source=$(source_of box2d)
+
 # One compile job per core, but no more than memory allows (about 1.5 GiB a
 # job, sanitizer builds included), and at least one.
 jobs() {
@@ -39,10 +48,12 @@ jobs() {
 # Configure once; again only when asked, or when an earlier configure left a
 # cache but failed to write the build files. CMAKE_ARGS given to an existing
 # build folder need --reconfigure.
+# A build folder configured before Box2D came from source is configured again.
 if ((reconfigure)) || [[ ! -f $BUILD_DIR/CMakeCache.txt ]] ||
-   [[ ! -f $BUILD_DIR/Makefile && ! -f $BUILD_DIR/build.ninja ]]; then
+   [[ ! -f $BUILD_DIR/Makefile && ! -f $BUILD_DIR/build.ninja ]] ||
+   ! grep -qx "BRIMOZA_BOX2D_SOURCE:PATH=$box2d_source" "$BUILD_DIR/CMakeCache.txt"; then
   # CMAKE_ARGS comes last so that it can override the build type.
   # shellcheck disable=SC2086  # CMAKE_ARGS is a list of words on purpose
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release $CMAKE_ARGS
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DBRIMOZA_BOX2D_SOURCE="$box2d_source" $CMAKE_ARGS
 fi
 cmake --build "$BUILD_DIR" -j"$(jobs)"

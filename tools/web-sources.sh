@@ -1,7 +1,8 @@
 # Debian's source packages for the web build's libraries, unpacked into $deps/src/ once; sourced by
-# tools/web.sh. Callers take what source_of prints as a folder, so everything else said along the
+# tools/web.sh, and by tools/setup.sh for the native build's Box2D (with sources_for=setup, which
+# its messages start with). Callers take what source_of prints as a folder, so everything else said along the
 # way (our own messages, apt-get's and dpkg-source's) goes to stderr, where the terminal shows it.
-# The caller sets deps (build-web/deps).
+# The caller sets deps (build-web/deps, build-deps).
 # shellcheck shell=bash disable=SC2154
 
 # apt-get source needs the source lines beside the binary ones. A fresh machine often has only the
@@ -9,7 +10,7 @@
 ensure_source_lines() {
   # shellcheck disable=SC2016  # apt's own template, not the shell's
   if apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then return; fi
-  echo "web: adding Debian's source package lines to apt's sources" >&2
+  echo "${sources_for:-web}: adding Debian's source package lines to apt's sources" >&2
   local sources_list sources_parts as_root=() lines=
   eval "$(apt-config shell sources_list Dir::Etc::sourcelist/f sources_parts Dir::Etc::sourceparts/d)"
   ((EUID == 0)) || as_root=(sudo)
@@ -19,7 +20,7 @@ ensure_source_lines() {
   else
     if [[ -f $sources_list ]]; then lines=$(sed -n 's/^deb /deb-src /p' "$sources_list"); fi
     if [[ -z $lines ]]; then
-      echo "web: apt has no Debian lines to copy as source lines (neither ${sources_parts}debian.sources" \
+      echo "${sources_for:-web}: apt has no Debian lines to copy as source lines (neither ${sources_parts}debian.sources" \
         "nor deb lines in $sources_list); add deb-src lines and run again" >&2
       return 1
     fi
@@ -43,7 +44,7 @@ source_of() {
     (cd "$deps/src" && apt-get source -qq "$package") >&2
     folder=$(unpacked_source "$package")
     if [[ -z $folder ]]; then
-      echo "web: apt-get source $package left no $package-VERSION folder in $deps/src" >&2
+      echo "${sources_for:-web}: apt-get source $package left no $package-VERSION folder in $deps/src" >&2
       return 1
     fi
   fi

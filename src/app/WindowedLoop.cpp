@@ -29,6 +29,9 @@ const auto g_programStart = std::chrono::steady_clock::now();
 constexpr int WindowDecoration = 48;
 // How long an undrawn frame waits when the game sets no frame rate, in place of the display's vsync.
 constexpr double UsualRefresh = 1.0 / 60;
+// The longest a still window waits for input: SDL keeps the screen saver off by nudging it as it
+// gathers events (every 30 s on X11), which a window asleep for minutes would never do.
+constexpr double LongestQuietWait = 10;
 
 struct VideoSession {
     bool started { SDL_Init(SDL_INIT_VIDEO) == 0 };
@@ -111,12 +114,34 @@ bool PollEvents(TouchFeed& pointer, Renderer& renderer)
 
 double SecondsBetween(Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-// A presented frame already waited for the display when vsync is on; an undrawn one did not.
-void WaitForNextFrame(const Clock& clock, FramePacer& pacer, bool presented)
+std::chrono::nanoseconds Nanoseconds(double seconds)
 {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+}
+
+// Returns at the first event in the queue (left there for the next frame to take) or at `until`.
+void WaitForEvent(std::chrono::steady_clock::time_point until)
+{
+    auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return;
+    // Whole milliseconds, rounded up: a wait that ended a little early would only be waited again.
+    auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds.count()));
+}
+
+// A presented frame already waited for the display when vsync is on; an undrawn one did not. When
+// the frames to come would change nothing, the window sleeps on until input comes or something the
+// game waits on is due, instead of running them.
+void WaitForNextFrame(const Runtime& runtime, FramePacer& pacer, bool presented)
+{
+    auto frameEnd = std::chrono::steady_clock::now();
+    const Clock& clock = runtime.clock;
     double frame = clock.targetFrameRate > 0 ? 1.0 / clock.targetFrameRate : presented ? 0 : UsualRefresh;
-    auto period = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(frame));
-    std::this_thread::sleep_until(pacer.Next(std::chrono::steady_clock::now(), period));
+    double quiet = std::min(runtime.QuietFor(), LongestQuietWait);
+    std::this_thread::sleep_until(pacer.Next(frameEnd, Nanoseconds(frame)));
+    if (quiet > 0)
+        WaitForEvent(frameEnd + Nanoseconds(quiet));
 }
 
 void ReportFirstFrame()
@@ -185,7 +210,7 @@ int RunWindowed(Runtime& runtime)
     auto game = std::make_unique<WindowedGame>(runtime, std::move(output));
     WindowedGame* playing = game.get();
     RunFrameLoop([playing] { return playing->Frame(); },
-        [playing] { WaitForNextFrame(playing->runtime.clock, playing->pacer, playing->drawn); });
+        [playing] { WaitForNextFrame(playing->runtime, playing->pacer, playing->drawn); });
     // Where the browser runs the frames, this is never reached and the game lives as long as the page.
     game.reset();
     return 0;

@@ -100,7 +100,7 @@ void Animator::OnFrame()
     Apply();
 }
 
-void Animator::Apply()
+Animator::Pose Animator::CurrentPose() const
 {
     const Clip& clip = m_playing;
     double moving = m_elapsed - clip.delay;
@@ -108,21 +108,67 @@ void Animator::Apply()
     float t = static_cast<float>(clip.loops ? std::fmod(progress, 1.0) : std::min(progress, 1.0));
     // Ease out: quick start, gentle landing.
     float eased = clip.loops ? t : 1 - (1 - t) * (1 - t);
-    Entity& owner = Owner();
+    Pose pose;
     if (clip.alpha.used)
-        m_alpha = Lerp(clip.alpha, eased);
+        pose.alpha = Lerp(clip.alpha, eased);
     if (clip.scale.used)
-        Scale(Lerp(clip.scale, eased));
-    if (clip.offsetX.used || clip.offsetY.used) {
+        pose.scale = Lerp(clip.scale, eased);
+    if (clip.offsetX.used)
+        pose.offsetX = Lerp(clip.offsetX, eased);
+    if (clip.offsetY.used)
+        pose.offsetY = Lerp(clip.offsetY, eased);
+    if (clip.rotation.used)
+        pose.rotation = Lerp(clip.rotation, eased);
+    return pose;
+}
+
+void Animator::Apply()
+{
+    Pose pose = CurrentPose();
+    Entity& owner = Owner();
+    if (pose.alpha)
+        m_alpha = *pose.alpha;
+    if (pose.scale)
+        Scale(*pose.scale);
+    if (pose.offsetX || pose.offsetY) {
         Vec3 position = owner.Position();
-        if (clip.offsetX.used)
-            position.x = m_restPosition.x + Lerp(clip.offsetX, eased);
-        if (clip.offsetY.used)
-            position.y = m_restPosition.y + Lerp(clip.offsetY, eased);
+        if (pose.offsetX)
+            position.x = m_restPosition.x + *pose.offsetX;
+        if (pose.offsetY)
+            position.y = m_restPosition.y + *pose.offsetY;
         owner.SetPosition(position);
     }
-    if (clip.rotation.used)
-        owner.SetRotation(Lerp(clip.rotation, eased));
+    if (pose.rotation)
+        owner.SetRotation(*pose.rotation);
+}
+
+bool Animator::HasScale(float factor) const
+{
+    if (!scalesPictureOnly)
+        return Owner().Scale() == Vec3 { m_restScale.x * factor, m_restScale.y * factor, m_restScale.z * factor };
+    const SpriteRenderer* sprite = Owner().Get<SpriteRenderer>();
+    return !sprite || sprite->pictureScale == factor;
+}
+
+// Whether applying the pose again would leave everything as it is: something else may have moved
+// the object since, and the clip puts it back at the next frame.
+bool Animator::Holds(const Pose& pose) const
+{
+    const Entity& owner = Owner();
+    return (!pose.alpha || m_alpha == *pose.alpha) && (!pose.scale || HasScale(*pose.scale))
+        && (!pose.offsetX || owner.Position().x == m_restPosition.x + *pose.offsetX)
+        && (!pose.offsetY || owner.Position().y == m_restPosition.y + *pose.offsetY)
+        && (!pose.rotation || owner.Rotation() == *pose.rotation);
+}
+
+double Animator::QuietFor() const
+{
+    if (m_current.empty())
+        return QuietForever;
+    bool timeMoves = usesRealTime || World().clock.timeScale > 0;
+    if (timeMoves && IsPlaying())
+        return 0;
+    return Holds(CurrentPose()) ? QuietForever : 0;
 }
 
 }

@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/Vector.h"
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,25 @@ public:
 
     void OnCreated() override;
     void OnFrame() override;
+    // A clip that has played out, or stands still with game time, holds its object where it left it.
+    double QuietFor() const override;
 
 private:
+    // What the clip sets as it stands; a track it does not use leaves its property alone.
+    struct Pose {
+        std::optional<float> alpha;
+        std::optional<float> scale;
+        std::optional<float> offsetX;
+        std::optional<float> offsetY;
+        std::optional<float> rotation;
+    };
     void Play(const std::string& trigger);
+    Pose CurrentPose() const;
     void Apply();
+    bool Holds(const Pose& pose) const;
     float Scale() const;
     void Scale(float factor);
+    bool HasScale(float factor) const;
     // Offsets and scales are relative to where the object stood before its first clip.
     void CaptureRest();
     bool m_restCaptured { false };

@@ -3,6 +3,7 @@
 #include "core/Routine.h"
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -11,6 +12,9 @@ namespace brimoza {
 class Entity;
 class Runtime;
 struct Contact;
+
+// No frame is needed until something happens: input, or another object acting.
+inline constexpr double QuietForever = std::numeric_limits<double>::infinity();
 
 // Something attached to an object: game behaviour, a widget, a collider. Its hooks run only while its
 // object is shown. Order of the first hooks: OnCreated when the object first exists shown (for one
@@ -38,6 +42,13 @@ public:
     virtual void OnAreaEntered(Entity&) { }
     virtual void OnAreaLeft(Entity&) { }
     virtual void OnLeftView() { }
+
+    // Real seconds from the end of this frame for which leaving out this component's frame, fixed
+    // and late steps would change nothing the player sees or the game keeps: 0 while it moves
+    // something or watches for something to happen (the safe answer, and so the default),
+    // QuietForever while it only follows what input or other objects do. Asked, after a frame, of
+    // the shown components that have such a step: an idle window then waits for input instead.
+    virtual double QuietFor() const { return 0; }
 
     // Routines and scheduled calls belong to this component's object: they end when it is destroyed.
     // Routines also stop when it is hidden; scheduled calls wait on.

@@ -59,6 +59,7 @@ public:
 
     bool IsDone() const { return !m_handle || m_handle.done(); }
     Wait& CurrentWait() { return m_handle.promise().wait; }
+    const Wait& CurrentWait() const { return m_handle.promise().wait; }
     void Resume() { m_handle.resume(); }
 
 private:

@@ -8,6 +8,10 @@ namespace brimoza {
 namespace {
 // Waits are tested on frame boundaries; a few frames of 1/60 s must add up to exactly the wait asked for.
 constexpr double TimeTolerance = 1e-7;
+// A frame longer than the clock's longest moves game time on by that longest only: a wait in game
+// time is slept through in shorter stretches, so that none of it is lost and it ends when it would
+// have with a frame every 1/60 s.
+constexpr double LongestGameTimeSleep = Clock::LongestFrame * 0.75;
 }
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine, bool scheduledCall)
@@ -56,6 +60,32 @@ bool RoutineScheduler::IsReady(Running& running) const
         return wait.ready();
     }
     return false;
+}
+
+double RoutineScheduler::QuietFor(const Wait& wait) const
+{
+    switch (wait.kind) {
+    case Wait::Kind::NextFrame:
+    case Wait::Kind::Condition:
+        return 0;
+    case Wait::Kind::GameTime:
+        // Stopped game time waits for whatever starts it again.
+        if (!(m_clock.timeScale > 0))
+            return QuietForever;
+        return std::min(LongestGameTimeSleep, std::max(0.0, (wait.until - TimeTolerance - m_clock.gameTime) / m_clock.timeScale));
+    case Wait::Kind::RealTime:
+        return std::max(0.0, wait.until - TimeTolerance - m_clock.realTime);
+    }
+    return 0;
+}
+
+double RoutineScheduler::QuietFor() const
+{
+    double quiet = QuietForever;
+    for (const auto& running : m_running)
+        if (!running->stopped)
+            quiet = std::min(quiet, QuietFor(running->routine.CurrentWait()));
+    return quiet;
 }
 
 void RoutineScheduler::ResumeReady()

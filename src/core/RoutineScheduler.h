@@ -27,6 +27,9 @@ public:
     void StopAllOf(const Entity& owner);
     void CancelScheduledOf(const Component& owner);
     void ResumeReady();
+    // Real seconds until the first wait ends: 0 for a routine that waits for the next frame or
+    // watches a condition, QuietForever when none waits.
+    double QuietFor() const;
     void Clear() { m_running.clear(); }
     std::size_t Count() const { return m_running.size(); }
 
@@ -42,6 +45,7 @@ private:
     void Step(Running& running);
     void BeginWait(Running& running);
     bool IsReady(Running& running) const;
+    double QuietFor(const Wait& wait) const;
     template <class Predicate>
     void StopWhere(Predicate predicate);
 

@@ -256,14 +256,19 @@ void Runtime::RunFirstFrames()
         m_awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+bool Runtime::TakesSteps(const Component& component)
+{
+    const Entity& owner = component.Owner();
+    return component.m_hadFirstFrame && owner.IsShown() && !owner.IsDestroyed();
+}
+
 // Objects are freed only at the end of the frame, so every pointer in the list stays good meanwhile.
 void Runtime::RunStep(std::vector<Component*>& list, void (Component::*hook)())
 {
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *list[i];
-        const Entity& owner = component.Owner();
-        if (component.m_hadFirstFrame && owner.IsShown() && !owner.IsDestroyed())
+        if (TakesSteps(component))
             (component.*hook)();
     }
 }
@@ -276,6 +281,24 @@ void Runtime::ForgetDestroyedComponents()
 }
 
 void Runtime::Post(std::function<void()> event) { m_posted.push_back(std::move(event)); }
+
+double Runtime::QuietFor() const
+{
+    // Posted events, scene loads and first frames all run in the next frame, whatever else happens.
+    if (!m_posted.empty() || !m_loads.empty() || m_firstFramesLookedAt != m_firstFrameReadiness)
+        return 0;
+    double quiet = routines.QuietFor();
+    for (const auto* list : { &m_frameSteps, &m_fixedSteps, &m_lateSteps })
+        for (const Component* component : *list) {
+            if (quiet <= 0)
+                return 0;
+            if (TakesSteps(*component))
+                quiet = std::min(quiet, component->QuietFor());
+        }
+    for (const FrameSystem* system : m_systems)
+        quiet = std::min(quiet, system->QuietFor());
+    return quiet;
+}
 
 void Runtime::AddFrameSystem(FrameSystem& system) { m_systems.push_back(&system); }
 

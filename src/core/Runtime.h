@@ -54,6 +54,8 @@ public:
     virtual void BeforeSteps() { }
     virtual void AfterFixedStep() { }
     virtual void AtFrameEnd() { }
+    // As Component::QuietFor: how long its work may go undone, when nothing else happens.
+    virtual double QuietFor() const { return 0; }
 };
 
 class Runtime {
@@ -109,6 +111,10 @@ public:
     // The next fixed step comes a whole step of game time from now. A tool that replays a scene from
     // its load calls it there, so that every replay steps in the same frames.
     void RestartFixedSteps() { m_fixedLag = 0; }
+    // Real seconds from the end of the last frame that the game may go without one, when no input
+    // comes: 0 while anything moves or is about to, QuietForever when nothing waits on time. The
+    // windowed loop waits that long for input rather than run frames that would change nothing.
+    double QuietFor() const;
     void AddFrameSystem(FrameSystem& system);
     void RemoveFrameSystem(FrameSystem& system);
 
@@ -136,6 +142,7 @@ private:
     void Register(Component& component);
     void RunFirstFrames();
     void RunStep(std::vector<Component*>& list, void (Component::*hook)());
+    static bool TakesSteps(const Component& component);
     void RunSystems(void (FrameSystem::*hook)());
     void ForgetDestroyedComponents();
     void ReplaceScene(int index);

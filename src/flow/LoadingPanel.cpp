@@ -55,12 +55,20 @@ Routine LoadingPanel::OpenAndCloseRoutine(Handle<Entity> OpenPanel, Handle<Entit
         fresh->Show();
 }
 
+bool LoadingPanel::IsFilling() const
+{
+    const Entity* spinner = RotatingImage.Get();
+    return loadingImageFilled.Get() && spinner && spinner->IsShown();
+}
+
 void LoadingPanel::OnFrame()
 {
-    Image* fill = loadingImageFilled.Get();
-    Entity* spinner = RotatingImage.Get();
-    if (fill && spinner && spinner->IsShown())
-        fill->fillAmount = std::min(1.0f, fill->fillAmount + static_cast<float>(World().clock.realDelta / FillSeconds));
+    if (IsFilling()) {
+        Image& fill = *loadingImageFilled.Get();
+        fill.fillAmount = std::min(1.0f, fill.fillAmount + static_cast<float>(World().clock.realDelta / FillSeconds));
+    }
 }
+
+double LoadingPanel::QuietFor() const { return IsFilling() && loadingImageFilled->fillAmount != 1.0f ? 0 : QuietForever; }
 
 }

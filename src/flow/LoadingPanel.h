@@ -21,6 +21,8 @@ public:
     void OpenAndClose(Handle<Entity> OpenPanel, Handle<Entity> ClosePanel);
 
     void OnFrame() override;
+    // The progress image fills only while the spinner shows, up to full.
+    double QuietFor() const override;
 
     static constexpr double CoverSeconds = 0.5;
     // How long "Close" takes to fade the overlay out.
@@ -30,6 +32,7 @@ public:
     static constexpr double FillSeconds = 1.5;
 
 private:
+    bool IsFilling() const;
     Routine OpenAndCloseRoutine(Handle<Entity> OpenPanel, Handle<Entity> ClosePanel);
     void Fire(const char* trigger);
 };

@@ -1,12 +1,10 @@
 #include "level/ScreenShake.h"
-#include "core/Instance.h"
+#include "core/Runtime.h"
 #include "core/render/Camera.h"
 #include <cmath>
 #include <numbers>
 
 namespace brimoza {
-
-ScreenShake* ScreenShake::Instance() { return FindInstance<ScreenShake>(); }
 
 void ScreenShake::Shake() { m_elapsed = 0; }
 

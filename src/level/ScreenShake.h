@@ -11,8 +11,6 @@ public:
     float amplitude { 0.12f };   // world units at the start; it dies away from there
     float duration { 0.4f };     // real seconds
 
-    static ScreenShake* Instance();
-
     void Shake();
     bool IsShaking() const { return m_elapsed < duration; }
 

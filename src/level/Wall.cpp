@@ -102,7 +102,7 @@ void Wall::TriggerHit()
 
 void Wall::Kill()
 {
-    if (ScreenShake* shake = ScreenShake::Instance())
+    if (ScreenShake* shake = screenShake.Get())
         shake->Shake();
     if (BallController* ball = BallController::Instance()) {
         ball->StopBall();

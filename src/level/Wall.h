@@ -12,6 +12,7 @@
 
 namespace brimoza {
 
+class ScreenShake;
 class WallMover;
 
 class Wall : public Component {
@@ -32,6 +33,9 @@ public:
     // The mark of the wall's kind drawn over WallSprite in its own colour (a door's dashed edge): it
     // stays as a door opens and shuts, and breaks and hides with the wall.
     Handle<SpriteRenderer> MarkSprite;
+    // The camera's shake on a killer hit, when the level has one: set by its builder, so that no
+    // killer hit searches the scene for one (with less motion or without effects there is none).
+    Handle<ScreenShake> screenShake;
 
     void Invisible(bool state);
 

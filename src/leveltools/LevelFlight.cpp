@@ -6,6 +6,7 @@
 #include "level/CircleSpawner.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
+#include "menu/MotionSetting.h"
 #include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
 #include "scenes/GameScenes.h"
@@ -50,11 +51,14 @@ bool SentInThisLevel(Runtime& runtime, const char* event)
     return false;
 }
 
-// A player who has passed the tutorial and removed adverts: nothing but the level itself runs.
+// A player who has passed the tutorial and removed adverts: nothing but the level itself runs. With
+// less motion too: a still sky and no pulses, which change how play is shown and never a flight, and
+// would cost every frame of every flight.
 void PrepareStore(Runtime& runtime)
 {
     runtime.Store().SetInt(GameManager::ISTUTORIAL, 2);
     DataSaver::PlayerData().AdRemoved(true);
+    MotionSetting::SetReduced(true);
 }
 
 void Record(Runtime& runtime, std::vector<Vec2>& path)

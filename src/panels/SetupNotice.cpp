@@ -7,35 +7,48 @@
 
 namespace brimoza {
 
-void SetupNotice::OnFrame()
+SetupNotice::Untold SetupNotice::WhatIsUntold() const
 {
     const KeyValueStore& store = World().Store();
     GameManager* game = GameManager::Instance();
-    bool noLevels = !m_toldAboutLevels && game && game->LevelCount() <= 0;
-    // A copy of the game that another one keeps from writing may not have tried to write yet.
-    bool storeTrouble = !m_toldAboutStore && (store.GetHealth() != KeyValueStore::Health::Saving || DataFolderKeptElsewhere());
-    bool damaged = !m_toldAboutDamage && store.DamagedCopy();
-    bool setAside = !m_toldAboutSetAside && DataSaver::SetAsideThisRun();
-    if (!noLevels && !storeTrouble && !damaged && !setAside)
-        return;
+    return Untold {
+        .noLevels = !m_toldAboutLevels && game && game->LevelCount() <= 0,
+        // A copy of the game that another one keeps from writing may not have tried to write yet.
+        .storeTrouble = !m_toldAboutStore && (store.GetHealth() != KeyValueStore::Health::Saving || DataFolderKeptElsewhere()),
+        .damaged = !m_toldAboutDamage && store.DamagedCopy(),
+        .setAside = !m_toldAboutSetAside && DataSaver::SetAsideThisRun(),
+    };
+}
+
+bool SetupNotice::CanTellNow() const
+{
+    GameManager* game = GameManager::Instance();
     InformationPanel* panel = InformationPanel::Instance();
-    if (!game || game->IsChangingScene() || World().ActiveScene() < SceneOrder::MainMenu || !panel)
-        return;
     // One message at a time: the next waits until the player has closed the one before.
-    if (panel->IsOpen())
+    return game && !game->IsChangingScene() && World().ActiveScene() >= SceneOrder::MainMenu && panel && !panel->IsOpen();
+}
+
+double SetupNotice::QuietFor() const { return WhatIsUntold().Any() && CanTellNow() ? 0 : QuietForever; }
+
+void SetupNotice::OnFrame()
+{
+    const Untold untold = WhatIsUntold();
+    if (!untold.Any() || !CanTellNow())
         return;
-    if (noLevels) {
+    const KeyValueStore& store = World().Store();
+    InformationPanel* panel = InformationPanel::Instance();
+    if (untold.noLevels) {
         m_toldAboutLevels = true;
         panel->ShowKeyedMessage(EnglishText::NoLevelsFound);
         panel->InformationText(panel->InformationText() + " " + (World().Config().assetDir / "levels").string());
-    } else if (storeTrouble) {
+    } else if (untold.storeTrouble) {
         m_toldAboutStore = true;
         if (DataFolderKeptElsewhere())
             panel->ShowKeyedMessage(EnglishText::GameOpenElsewhere);
         else
             panel->ShowKeyedMessage(store.GetHealth() == KeyValueStore::Health::NotRead ? EnglishText::ProgressNotRead
                                                                                         : EnglishText::ProgressNotKept);
-    } else if (damaged) {
+    } else if (untold.damaged) {
         m_toldAboutDamage = true;
         panel->ShowKeyedMessage(EnglishText::DamagedProgressSetAside);
         panel->InformationText(panel->InformationText() + " " + store.DamagedCopy()->filename().string());

@@ -12,8 +12,21 @@ namespace brimoza {
 class SetupNotice : public Component {
 public:
     void OnFrame() override;
+    // Nothing changes while there is nothing to tell or no way to tell it yet: what would change
+    // that happens in a frame of its own.
+    double QuietFor() const override;
 
 private:
+    struct Untold {
+        bool noLevels;
+        bool storeTrouble;
+        bool damaged;
+        bool setAside;
+        bool Any() const { return noLevels || storeTrouble || damaged || setAside; }
+    };
+    Untold WhatIsUntold() const;
+    bool CanTellNow() const;
+
     bool m_toldAboutStore { false };
     bool m_toldAboutLevels { false };
     bool m_toldAboutDamage { false };

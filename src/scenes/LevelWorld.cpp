@@ -222,7 +222,7 @@ SpriteRenderer* AddMark(Runtime& runtime, Entity& wall, const looks::WallPicture
     return &AddSprite(mark, picture.mark, size, picture.markColour, WallMarkOrder);
 }
 
-void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects, Motion motion)
+void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& canvas, Effects effects, Motion motion, ScreenShake* shake)
 {
     Entity& wall = MakeAt(runtime, "Wall" + std::to_string(index), design.at);
     wall.tag = "Wall";
@@ -249,6 +249,8 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.WallSprite = HandleTo(sprite);
     if (mark)
         behaviour.MarkSprite = HandleTo(*mark);
+    if (shake)
+        behaviour.screenShake = HandleTo(*shake);
     // A door breaks only while it is shut, so its burst is in the shut door's colour.
     Colour burst = design.trigger ? Wall::OriginalColor : picture.colour;
     if (effects == Effects::On)
@@ -410,13 +412,12 @@ void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas,
     // Read once, as the level is built: the choice is made in the menu, never during a level.
     Motion motion = MotionSetting::IsReduced() ? Motion::Reduced : Motion::Full;
     Entity& camera = BuildSkyCamera(runtime, motion == Motion::Full ? Sky::Drifting : Sky::Still);
-    if (effects == Effects::On && motion == Motion::Full)
-        camera.Add<ScreenShake>();
+    ScreenShake* shake = effects == Effects::On && motion == Motion::Full ? &camera.Add<ScreenShake>() : nullptr;
     BuildBoundary(runtime);
     BuildLauncher(runtime, level);
     BuildGate(runtime, level, canvas, effects, motion);
     for (std::size_t i = 0; i < level.walls.size(); ++i)
-        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects, motion);
+        BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects, motion, shake);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
     if (effects == Effects::On) {

@@ -64,7 +64,9 @@ void ApiServer::AddBounds()
             Refuse(response, 500, "internal", "the server failed on this request");
         }
     });
-    m_http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    // Written before the answer goes out (a logger would run after it), so the log is in the order
+    // the client saw its answers.
+    m_http.set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         m_log.Write(request.method + " " + request.path + " " + std::to_string(response.status) + " " + request.remote_addr);
     });
 }

@@ -9,7 +9,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brimoza {
@@ -131,6 +134,43 @@ TEST_F(AudioPlayback, ALoopingClipPlaysOnUntilStopped)
         source.Stop();
         EXPECT_FALSE(source.IsPlaying());
     }
+}
+
+TEST_F(AudioPlayback, TheOutputPausesOnceNothingPlaysAndResumesForTheNextSound)
+{
+    AudioDevice& device = runtime.Audio();
+    // A silent device has no output to pause.
+    const bool pauses = device.HasSound();
+    AudioSource& click = Source("toggle");
+    AudioSource& music = Source("music", true);
+    RunUntil(Frame);
+    // OpenAL plays a clip out on its own clock: frames come in step with it here.
+    auto inStepUntil = [&](const std::function<bool()>& done, int frames = 300) {
+        for (int frame = 0; frame < frames && !done(); ++frame) {
+            runtime.RunFrame(Frame);
+            std::this_thread::sleep_for(std::chrono::duration<double>(Frame));
+        }
+        return done();
+    };
+    auto settled = [&] { return device.IsPaused() == pauses && runtime.QuietFor() == QuietForever; };
+
+    click.Play();
+    EXPECT_FALSE(device.IsPaused());
+    EXPECT_GT(runtime.QuietFor(), 0);
+    EXPECT_LE(runtime.QuietFor(), *synth::ClipSeconds("toggle")) << "the click's end is a frame of its own";
+    EXPECT_TRUE(inStepUntil(settled)) << "the output still mixes after the click";
+
+    music.Play();
+    EXPECT_FALSE(device.IsPaused());
+    inStepUntil([] { return false; }, 30);
+    EXPECT_FALSE(device.IsPaused()) << "the music plays on";
+    EXPECT_EQ(runtime.QuietFor(), QuietForever);
+
+    music.Stop();
+    EXPECT_EQ(device.IsPaused(), pauses);
+    music.Play();
+    EXPECT_FALSE(device.IsPaused());
+    EXPECT_TRUE(music.IsPlaying());
 }
 
 TEST_F(AudioPlayback, PlayingAgainStartsFromTheBeginning)

@@ -48,6 +48,8 @@ struct MergeCase {
     std::string expected;
 };
 
+void PrintTo(const MergeCase& given, std::ostream* out) { *out << given.name; }
+
 class Merging : public ::testing::TestWithParam<MergeCase> { };
 
 TEST_P(Merging, KeepsEverythingEarnedAndCountsEachHintOnce)
@@ -123,6 +125,8 @@ struct BadSyncCase {
     const char* body;
     const char* saying;
 };
+
+void PrintTo(const BadSyncCase& given, std::ostream* out) { *out << given.name; }
 
 class RefusedSync : public ::testing::TestWithParam<BadSyncCase> { };
 

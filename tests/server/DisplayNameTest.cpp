@@ -10,6 +10,8 @@ struct NameCase {
     std::string kept;  // empty: refused
 };
 
+void PrintTo(const NameCase& given, std::ostream* out) { *out << given.name; }
+
 class CheckingNames : public ::testing::TestWithParam<NameCase> { };
 
 TEST_P(CheckingNames, KeepsPrintableNamesAndRefusesTheRest)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <pqxx/pqxx>
 #include <random>
 
@@ -19,6 +20,8 @@ inline std::string StoreName(const ::testing::TestParamInfo<Store>& info)
 {
     return info.param == Store::SQLite ? "SQLite" : "PostgreSQL";
 }
+
+inline void PrintTo(Store store, std::ostream* out) { *out << (store == Store::SQLite ? "SQLite" : "PostgreSQL"); }
 
 inline const char* PostgresUrl()
 {

@@ -12,11 +12,13 @@ namespace brimoza {
 
 namespace {
 
-std::string AlcErrorText(ALCdevice* device)
+std::string AlcText(ALCdevice* device, ALCenum error)
 {
-    const ALCchar* text = alcGetString(device, alcGetError(device));
+    const ALCchar* text = alcGetString(device, error);
     return text ? text : "unknown error";
 }
+
+std::string AlcErrorText(ALCdevice* device) { return AlcText(device, alcGetError(device)); }
 
 // Which outputs OpenAL was told to try, since that is most often why it found none.
 std::string DriverChoice()
@@ -49,14 +51,63 @@ void AudioDevice::Open()
     }
     m_context = alcCreateContext(m_device, nullptr);
     KeepLibraryLines();
-    if (m_context && alcMakeContextCurrent(m_context))
+    if (m_context && alcMakeContextCurrent(m_context)) {
+        FindPause();
         return;
+    }
     SaySilent("OpenAL could not start its output: " + AlcErrorText(m_device));
     if (m_context)
         alcDestroyContext(m_context);
     m_context = nullptr;
     alcCloseDevice(m_device);
     m_device = nullptr;
+}
+
+void AudioDevice::FindPause()
+{
+    if (!alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device"))
+        return;
+    m_pause = reinterpret_cast<DeviceCall>(alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
+    m_resume = reinterpret_cast<DeviceCall>(alcGetProcAddress(m_device, "alcDeviceResumeSOFT"));
+    if (!m_pause || !m_resume)
+        m_pause = m_resume = nullptr;
+}
+
+void AudioDevice::Forget(ALuint source) { std::erase(m_sources, source); }
+
+bool AudioDevice::AnySourcePlaying()
+{
+    for (ALuint source : m_sources) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (FailedWhile("asking whether a source still plays") || state == AL_PLAYING)
+            return true;
+    }
+    return false;
+}
+
+void AudioDevice::Resume()
+{
+    if (!m_paused)
+        return;
+    m_resume(m_device);
+    m_paused = false;
+    if (ALCenum error = alcGetError(m_device); error != ALC_NO_ERROR)
+        m_log.Write("Audio: OpenAL could not resume its output: " + AlcText(m_device, error));
+}
+
+void AudioDevice::PauseIfSilent()
+{
+    if (!m_pause || m_paused || AnySourcePlaying())
+        return;
+    m_pause(m_device);
+    if (ALCenum error = alcGetError(m_device); error != ALC_NO_ERROR) {
+        // Asked again at every sound's end, it would only fail again.
+        m_pause = m_resume = nullptr;
+        m_log.Write("Audio: OpenAL could not pause its output, which mixes on: " + AlcText(m_device, error));
+        return;
+    }
+    m_paused = true;
 }
 
 void AudioDevice::SaySilent(const std::string& why)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brimoza {
 
@@ -31,8 +32,21 @@ public:
     // done, e.g. "playing 'wall' on 'Ball'".
     bool FailedWhile(const std::string& doing);
 
+    // The output mixes only while a source may be playing: once the music is off and the last sound
+    // has rung out, the output is paused, and the mixer's thread with it. Every source the device
+    // made is tracked; a source about to play resumes the output, and one that stopped lets it pause
+    // when none plays. Where OpenAL cannot pause an output, it mixes on.
+    void Track(ALuint source) { m_sources.push_back(source); }
+    void Forget(ALuint source);
+    void Resume();
+    void PauseIfSilent();
+    bool IsPaused() const { return m_paused; }
+
 private:
+    using DeviceCall = void (*)(ALCdevice*);
     void Open();
+    void FindPause();
+    bool AnySourcePlaying();
     void SaySilent(const std::string& why);
     void KeepLibraryLines();
     ALuint MakeBuffer(const std::string& clip);
@@ -41,6 +55,10 @@ private:
     ALCdevice* m_device { nullptr };
     ALCcontext* m_context { nullptr };
     std::map<std::string, ALuint> m_buffers;
+    std::vector<ALuint> m_sources;
+    DeviceCall m_pause { nullptr };
+    DeviceCall m_resume { nullptr };
+    bool m_paused { false };
 };
 
 }

@@ -28,8 +28,11 @@ std::string Number(float value)
 
 AudioSource::~AudioSource()
 {
-    if (m_source)
-        alDeleteSources(1, &m_source);
+    if (!m_source)
+        return;
+    alDeleteSources(1, &m_source);
+    m_device->Forget(m_source);
+    m_device->PauseIfSilent();
 }
 
 void AudioSource::Play()
@@ -54,6 +57,8 @@ void AudioSource::Stop()
         return;
     alSourceStop(m_source);
     m_device->FailedWhile("stopping " + Where());
+    m_ringing = false;
+    m_device->PauseIfSilent();
 }
 
 bool AudioSource::IsPlaying() const { return m_playing && (m_playingLoop || Now() < m_endsAt); }
@@ -75,7 +80,33 @@ void AudioSource::SetPitch(float pitch)
     m_device->FailedWhile("changing the pitch of " + Where());
 }
 
-void AudioSource::OnFrame() { FollowVolume(); }
+void AudioSource::OnFrame()
+{
+    FollowVolume();
+    if (m_ringing && !IsPlaying())
+        LetRingOut();
+}
+
+// The game's clock may end a clip a little before the output has played all of it.
+void AudioSource::LetRingOut()
+{
+    ALint state = AL_STOPPED;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (!m_device->FailedWhile("asking whether " + Where() + " still plays") && state == AL_PLAYING)
+        return;
+    m_ringing = false;
+    m_device->PauseIfSilent();
+}
+
+double AudioSource::QuietFor() const
+{
+    if (!IsVolumeFollowed())
+        return 0;
+    if (IsPlaying())
+        return m_playingLoop ? QuietForever : std::max(0.0, m_endsAt - Now());
+    // Until the output has played the clip out, and may be paused.
+    return m_ringing ? 0 : QuietForever;
+}
 
 double AudioSource::Now() const { return World().clock.realTime; }
 
@@ -90,10 +121,15 @@ void AudioSource::ReportUnknownClip()
         + "); it stays silent");
 }
 
+// Compared bit for bit, so that a volume that is not a number is reported once, not every frame.
+bool AudioSource::IsVolumeFollowed() const
+{
+    return std::bit_cast<std::uint32_t>(volume) == std::bit_cast<std::uint32_t>(m_followedVolume);
+}
+
 void AudioSource::FollowVolume()
 {
-    // Compared bit for bit, so that a volume that is not a number is reported once, not every frame.
-    if (std::bit_cast<std::uint32_t>(volume) == std::bit_cast<std::uint32_t>(m_followedVolume))
+    if (IsVolumeFollowed())
         return;
     m_followedVolume = volume;
     m_gain = std::isnan(volume) ? 0 : std::clamp(volume, 0.0f, 1.0f);
@@ -120,6 +156,7 @@ bool AudioSource::PrepareSource()
         m_sourceRefused = true;
         return false;
     }
+    m_device->Track(m_source);
     return true;
 }
 
@@ -134,8 +171,9 @@ void AudioSource::PlayOnDevice()
     alSourcei(m_source, AL_LOOPING, m_playingLoop ? AL_TRUE : AL_FALSE);
     alSourcef(m_source, AL_PITCH, m_pitch);
     alSourcef(m_source, AL_GAIN, m_gain);
+    m_device->Resume();
     alSourcePlay(m_source);
-    m_device->FailedWhile("playing " + Where());
+    m_ringing = !m_device->FailedWhile("playing " + Where());
 }
 
 }

@@ -31,14 +31,19 @@ public:
     float Pitch() const { return m_pitch; }
 
     void OnFrame() override;
+    // OpenAL plays on by itself: a frame has work when the volume changed, and when a clip has
+    // played out, to let the output pause.
+    double QuietFor() const override;
 
 private:
     double Now() const;
     std::string Where() const;
     void ReportUnknownClip();
+    bool IsVolumeFollowed() const;
     void FollowVolume();
     bool PrepareSource();
     void PlayOnDevice();
+    void LetRingOut();
 
     float m_pitch { 1 };
     bool m_playing { false };
@@ -52,6 +57,8 @@ private:
     // headers stay inside core/audio instead of reaching every file that plays a sound.
     unsigned int m_source { 0 };
     bool m_sourceRefused { false };
+    // Started on the output and not yet seen to have stopped there.
+    bool m_ringing { false };
 };
 
 }

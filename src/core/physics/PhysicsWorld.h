@@ -37,6 +37,9 @@ public:
     std::uint64_t StepCount() const { return m_steps; }
 
     void AfterFixedStep() override;
+    // A world with bodies steps them every fixed step; one left without any (the menu after a
+    // level) has nothing to do.
+    double QuietFor() const override { return m_bodies.empty() ? QuietForever : 0; }
 
     // For the physics components.
     b2World& Engine() { return *m_engine; }

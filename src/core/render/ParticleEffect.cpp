@@ -146,6 +146,8 @@ void ParticleEffect::OnFrame()
     Emit(due);
 }
 
+double ParticleEffect::QuietFor() const { return IsPlaying() && World().clock.timeScale > 0 ? 0 : QuietForever; }
+
 void ParticleEffect::OnHidden()
 {
     Stop();

@@ -76,6 +76,8 @@ public:
     void AppendSprites(std::vector<WorldSprite>& out) const;
 
     void OnFrame() override;
+    // Particles move only in game time, and only while there are some or more are let go.
+    double QuietFor() const override;
     void OnShown() override
     {
         if (playWhenShown)

@@ -35,6 +35,14 @@ void ViewTest::AtFrameEnd()
     for (int pass = 0; pass < MostPasses && DeliverLeaving(); ++pass) { }
 }
 
+double ViewTest::QuietFor() const
+{
+    for (const Handle<SpriteRenderer>& handle : m_listeners)
+        if (const SpriteRenderer* live = handle.Get(); live && live->m_wasInView)
+            return 0;
+    return QuietForever;
+}
+
 void ViewTest::Track(SpriteRenderer& renderer)
 {
     m_renderers.push_back(HandleTo(renderer));

@@ -26,6 +26,8 @@ public:
     }
 
     void AtFrameEnd() override;
+    // Only a sprite that was in view at the last test can be heard leaving it.
+    double QuietFor() const override;
     // Every renderer takes part from the moment it wakes.
     void Track(SpriteRenderer& renderer);
 
