@@ -4,8 +4,11 @@
 // interstitial may show, and carries the flags that take the chosen mode from the menu into a level
 // and from one level to the next.
 #include "core/Component.h"
+#include "core/Vector.h"
 #include "flow/SceneOrder.h"
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brimoza {
 
@@ -25,6 +28,22 @@ public:
     // first-run state is the player's, and a game closed during the replay must start again as the
     // returning player it was.
     bool TutorialReplay { false };
+    // A winning shot being watched: its level flies the recorded launch and keeps nothing, and the
+    // menu it leads back to opens on the level grid.
+    struct ShotToWatch {
+        int level { 0 };
+        int ball { 0 };
+        int launchStep { 0 };   // the level's fixed step the ball takes the launch on
+        Vec2 direction;
+    };
+    std::optional<ShotToWatch> Watching;
+    // The ball's path in the last failed flight outside a speed run: the next try of that level
+    // shows it faintly, until the player launches or leaves the level.
+    struct MissedShot {
+        int level { 0 };
+        std::vector<Vec2> path;
+    };
+    std::optional<MissedShot> LastMiss;
     // The screens above the game flow, as the boot scene wires them: the hint count shown once the
     // game has booted, and the menu or the level started once a scene change has brought it in.
     std::function<void()> LoadHintCount;

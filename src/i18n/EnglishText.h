@@ -54,9 +54,11 @@ enum class EnglishText {
     // The web page's screen over a phone held sideways in a browser tab, where the portrait game
     // would shrink to a strip of tiny buttons; the page asks the game for it (app/web/PageQueries).
     TurnUpright,
+    // Over a level flying the winning shot the player picked in the level grid.
+    WatchingWinningShot,
 };
 
-inline constexpr int EnglishTextCount = 81;
+inline constexpr int EnglishTextCount = 82;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza", "ChangeBall", "SpeedRun", "SelectLevel", "Guides", "Help", "Speed", "UnlockWith", "LightBall",
@@ -75,7 +77,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "DamagedProgressSetAside", "UnreadableProgressSetAside",
     "GameOpenElsewhere", "ExportProgress", "ImportProgress", "ProgressCodeCopied", "ProgressCodeFile",
     "ProgressCodeNotSaved", "PasteProgressCode", "ProgressImported", "ProgressCodeDamaged", "NoProgressCode",
-    "TurnUpright",
+    "TurnUpright", "WatchingWinningShot",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -16,11 +16,11 @@ void BallSpawner::CurrentBall(int id) { DataSaver::PlayerData().CurrentBall(id);
 
 // A stored ball id outside the skins (a record from a newer game, a hand-edited store) falls back to
 // the first skin rather than leaving the level without a ball.
-std::optional<int> BallSpawner::SpawnBall()
+std::optional<int> BallSpawner::SpawnBall(std::optional<int> skin)
 {
     if (characters.empty())
         return std::nullopt;
-    int id = CurrentBall();
+    int id = skin.value_or(CurrentBall());
     if (id < 0 || id >= static_cast<int>(characters.size())) {
         World().Log().Write("Ball " + std::to_string(id) + " is not among the " + std::to_string(characters.size())
             + " ball skins; using ball 0");

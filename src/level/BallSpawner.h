@@ -14,8 +14,9 @@ public:
 
     static BallSpawner* Instance();
 
-    // Returns the skin spawned, or none when there are no skins.
-    std::optional<int> SpawnBall();
+    // Returns the skin spawned, or none when there are no skins: `skin`, or the chosen ball when none
+    // is given (a watched shot flies the ball it was won with, and the choice stays as it is).
+    std::optional<int> SpawnBall(std::optional<int> skin = std::nullopt);
     // The chosen ball, kept in the player record.
     int CurrentBall() const;
     void CurrentBall(int id);

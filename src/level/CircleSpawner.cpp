@@ -36,7 +36,7 @@ void CircleSpawner::OnFirstFrame()
 void CircleSpawner::OnLateStep()
 {
     LevelController* level = LevelController::Instance();
-    if (level && level->IsPaused)
+    if (level && (level->IsPaused || level->IsWatching()))
         return;
     if (isReleased) {
         HandleRelease();

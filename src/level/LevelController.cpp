@@ -5,7 +5,9 @@
 #include "flow/GameManager.h"
 #include "level/AnimatedEmoji.h"
 #include "level/BallSpawner.h"
+#include "level/CircleSpawner.h"
 #include "level/HintCue.h"
+#include "level/ShotGhost.h"
 #include "panels/Background.h"
 #include "panels/HintsPanel.h"
 #include <cmath>
@@ -65,7 +67,19 @@ void LevelController::OnFirstFrame()
     Entity* hintsButton = hints ? hints->HintsButton() : nullptr;
     if (game && game->HintLevel != LevelNumber)
         game->HintLevel = 0;
-    if (game && game->InTutorial()) {
+    watching = game && game->Watching && game->Watching->level == LevelNumber;
+    if (watching) {
+        watchedBall = game->Watching->ball;
+        watchedLaunchStep = game->Watching->launchStep;
+        watchedDirection = game->Watching->direction;
+        if (hintsButton)
+            hintsButton->Hide();
+        if (Entity* words = WatchingText.Get())
+            words->Show();
+        // Its restart is the pause panel's: the bar's own would only stand over the words.
+        if (Entity* restart = RestartButton.Get())
+            restart->Hide();
+    } else if (game && game->InTutorial()) {
         if (hintsButton)
             hintsButton->Hide();
     } else if (game && (game->UseHint || game->HintLevel == LevelNumber)) {
@@ -99,7 +113,7 @@ void LevelController::StartLevel()
 {
     int ball = 0;
     if (BallSpawner* spawner = BallSpawner::Instance())
-        ball = spawner->SpawnBall().value_or(0);
+        ball = spawner->SpawnBall(watching ? std::optional<int>(watchedBall) : std::nullopt).value_or(0);
     GameManager* game = GameManager::Instance();
     if (game && game->SpeedRun) {
         if (Entity* restart = RestartButton.Get())
@@ -114,7 +128,12 @@ void LevelController::StartLevel()
     Tell(LevelMoment::Kind::Started, {}, ball);
 }
 
-void LevelController::BallLaunched(Vec2 direction) { Tell(LevelMoment::Kind::Launched, direction); }
+void LevelController::BallLaunched(Vec2 direction)
+{
+    if (ShotGhost* ghost = shotGhost.Get())
+        ghost->Launched();
+    Tell(LevelMoment::Kind::Launched, direction);
+}
 
 void LevelController::Tell(LevelMoment::Kind kind, Vec2 direction, int ball) const
 {
@@ -150,6 +169,11 @@ std::string LevelController::ClockText(float seconds)
 void LevelController::OnFixedStep()
 {
     ++fixedSteps;
+    // The ball comes after the level in every fixed step (it is spawned once the level has started),
+    // so handed over now it takes the launch in this very step, the one the shot was recorded on.
+    if (watching && fixedSteps == watchedLaunchStep)
+        if (CircleSpawner* launcher = CircleSpawner::Instance())
+            launcher->Launch(watchedDirection);
     GameManager* game = GameManager::Instance();
     if (PauseTimer || !game)
         return;

@@ -16,6 +16,7 @@ namespace brimoza {
 
 class AnimatedEmoji;
 class HintCue;
+class ShotGhost;
 
 class LevelController final : public Component {
 public:
@@ -39,6 +40,10 @@ public:
     Handle<Entity> hintAnimation;
     // Only a level whose hint is timed has one: set by its builder, so no launch looks for it.
     Handle<HintCue> hintCue;
+    // Only a level built for a player has one (the level tools fly without): the last miss's path.
+    Handle<ShotGhost> shotGhost;
+    // The words over a winning shot being watched.
+    Handle<Entity> WatchingText;
     Handle<Entity> animatedEmojiObjectParent;
     Handle<Entity> animatedEmojiObject;
     Handle<AnimatedEmoji> animatedEmoji;
@@ -69,6 +74,8 @@ public:
     void BallLaunched(Vec2 direction);
     // The level was won, lost or left; from then on nothing gives it another outcome.
     bool HasOutcome() const { return hasOutcome; }
+    // The level flies a winning shot for the player to watch: no aim is taken, nothing is kept.
+    bool IsWatching() const { return watching; }
     // The win panel shows, uncovered, with its stars landed: a message may come in over it now.
     bool CompletePanelIsIn() const;
 
@@ -113,11 +120,17 @@ private:
     Routine StarAnimationRoutine(std::string id);
     Routine AnnounceUnlockedBall();
     void Tell(LevelMoment::Kind kind, Vec2 direction = {}, int ball = 0) const;
+    void EndWatch(bool won);
+    Routine BackToTheGrid();
 
     float soundPitch { 0.5f };
     bool hasOutcome { false };
     bool ballToAnnounce { false };   // a ball unlocked by this win and not yet announced
     int fixedSteps { 0 };
+    bool watching { false };
+    int watchedBall { 0 };
+    int watchedLaunchStep { 0 };
+    Vec2 watchedDirection;
 };
 
 // Shows `key`'s text on a label and then `suffix` after it.

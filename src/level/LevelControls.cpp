@@ -125,6 +125,7 @@ void LevelController::Menu()
         // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
         game->UseHint = false;
         game->HintLevel = 0;
+        game->LastMiss.reset();
         game->LoadScene(SceneOrder::MainMenu, false);
     }
 }

@@ -12,6 +12,7 @@
 #include "level/AnimatedEmoji.h"
 #include "level/GateController.h"
 #include "level/LevelController.h"
+#include "level/ShotGhost.h"
 #include "level/Tutorial.h"
 #include "level/Wall.h"
 #include "panels/HintsPanel.h"
@@ -59,6 +60,23 @@ void LevelController::ShowEmoji(bool happy)
         emoji->PlayHappyAnimation(happy);
 }
 
+// A watched shot ends with the player's own emoji and leads back to the grid it was picked in,
+// through the menu (which opens there while a shot is being watched): no record, panel or star.
+void LevelController::EndWatch(bool won)
+{
+    LevelEnded = true;
+    Show(RestartButton, false);
+    ShowEmoji(won);
+    StartRoutine(BackToTheGrid());
+}
+
+Routine LevelController::BackToTheGrid()
+{
+    co_await RealSeconds(2.5);
+    if (GameManager* game = GameManager::Instance())
+        game->LoadScene(SceneOrder::MainMenu, false);
+}
+
 // The first outcome holds: a ball that touches a killer wall on its way into the gate, or drops off
 // the screen after a failure, must not put a second panel over the first one.
 bool LevelController::TakeOutcome()
@@ -76,6 +94,10 @@ void LevelController::ShowLevelCompletePanel()
     if (!TakeOutcome())
         return;
     Tell(LevelMoment::Kind::Won);
+    if (watching) {
+        EndWatch(true);
+        return;
+    }
     int N = LevelNumber;
     World().AnalyticsService().Send("Level_Win", { { "Level", N } });
     // From the first win on the player has progress to lose if the browser clears the site.
@@ -149,6 +171,12 @@ void LevelController::LevelFailed()
     if (!TakeOutcome())
         return;
     Tell(LevelMoment::Kind::Failed);
+    if (ShotGhost* ghost = shotGhost.Get())
+        ghost->Missed();
+    if (watching) {
+        EndWatch(false);
+        return;
+    }
     int N = LevelNumber;
     LevelEnded = true;
     World().AnalyticsService().Send("Level_Fail", { { "Level", N } });

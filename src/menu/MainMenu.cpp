@@ -11,7 +11,11 @@
 #include "panels/ConfirmationPanel.h"
 #include "panels/HintsPanel.h"
 #include "panels/InformationPanel.h"
+#include "core/ContentDigest.h"
+#include "core/platform/TextFile.h"
+#include "level/LevelFile.h"
 #include "progress/DataSaver.h"
+#include "replay/WinningShots.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -43,11 +47,41 @@ void MainMenu::StartMenu()
             panel->Show();
         return;
     }
-    if (Entity* panel = MainPanel.Get())
-        panel->Show();
     if (Entity* mark = SpeedRunNextMark.Get())
         mark->SetShown(game && game->SpeedRun);
     InitializeButtons();
+    // A watched shot was picked in the grid: the player comes back to it, on that level's page.
+    if (game && game->Watching) {
+        if (LevelGridPages* pages = LevelPages.Get())
+            pages->ShowPageOf(game->Watching->level);
+        game->Watching.reset();
+        if (Entity* grid = LevelSelectPanel.Get())
+            grid->Show();
+        return;
+    }
+    if (Entity* panel = MainPanel.Get())
+        panel->Show();
+}
+
+// Only a level won with the file it has now: a shot of an older version may not fly the same.
+void MainMenu::OfferWinningShots()
+{
+    std::vector<std::filesystem::path> files = LevelFiles(World().Config().assetDir);
+    Replay shots = WinningShots::Read();
+    if (shots.attempts.empty())
+        return;
+    for (const Level& record : DataSaver::PlayerData().LevelsProperty) {
+        if (!record.iC || record.LN < 1 || static_cast<std::size_t>(record.LN) > std::min(files.size(), levelSelectButtons.size()))
+            continue;
+        const std::filesystem::path& file = files[record.LN - 1];
+        // A file that does not read says so when its level is played; it has no shot to offer.
+        TextFileRead read = ReadTextFile(file);
+        if (!read.text)
+            continue;
+        if (std::optional<ReplayAttempt> shot = WinningShots::Find(shots, file.filename().string(), ContentDigest(*read.text)))
+            if (LevelSelectButton* button = levelSelectButtons[record.LN - 1].Get())
+                button->OfferWinningShot(*shot);
+    }
 }
 
 // This is where the game's star total is computed. A record of a level this build does not have is
@@ -76,6 +110,7 @@ void MainMenu::InitializeButtons()
         newest->ChangeColor();
         newestLevel = newest->LevelNumber;
     }
+    OfferWinningShots();
     int total = static_cast<int>(std::min<std::int64_t>(sum, INT_MAX));
     for (const Handle<Label>& handle : TotalStarsText)
         if (Label* label = handle.Get())

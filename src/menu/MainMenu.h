@@ -33,6 +33,7 @@ public:
 
     void StartMenu();
     void InitializeButtons();
+    void OfferWinningShots();
     void PlayGame();
     void SpeedRun();
     void PlayTutorial();

@@ -116,6 +116,11 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
     AddBacking(clock, hud::TimeTextBacking);
     clock.Owner().Hide();
     controller.TimeText = HandleTo(clock);
+    // A watched shot says so where a speed run's clock would be: a speed run never watches.
+    Label& watching = Fitted(ui::MakeText(canvas, "WatchingText", hud::TimeText, EnglishText::WatchingWinningShot, 24, palette::Calm));
+    AddBacking(watching, hud::TimeTextBacking);
+    watching.Owner().Hide();
+    controller.WatchingText = watching.Owner().GetHandle();
 }
 
 // Small words right under the restart button, above the playfield and clear of the bar's buttons and

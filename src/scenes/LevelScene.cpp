@@ -4,6 +4,7 @@
 #include "level/LevelController.h"
 #include "level/LevelFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/WinningShots.h"
 #include "scenes/LevelHud.h"
 #include "scenes/LevelWorld.h"
 #include "scenes/Palette.h"
@@ -43,9 +44,12 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
         return;
     }
     LevelController& controller = runtime.Create("LevelController").Add<LevelController>();
-    controller.TellMoment = [level = file.filename().string(), digest = read.digest](const LevelMoment& moment) {
+    // The level tools fly thousands of launches that are nobody's: they keep no winning shot.
+    controller.TellMoment = [level = file.filename().string(), digest = read.digest, effects](const LevelMoment& moment) {
         if (ReplayRecorder* recorder = ReplayRecorder::Instance())
             recorder->Record(level, digest, moment);
+        if (effects == Effects::On)
+            WinningShots::Tell(level, digest, moment);
     };
     BuildLevelWorld(runtime, *read.level, canvas, controller, effects);
     BuildLevelHud(canvas, controller);

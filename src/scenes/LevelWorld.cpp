@@ -20,6 +20,7 @@
 #include "level/HintCue.h"
 #include "level/LevelController.h"
 #include "level/ScreenShake.h"
+#include "level/ShotGhost.h"
 #include "level/Tutorial.h"
 #include "level/Wall.h"
 #include "level/WallIntroduction.h"
@@ -357,6 +358,23 @@ void BuildHintPath(Runtime& runtime, const LevelDesign& level, Entity& canvas, L
         BuildHintCue(runtime, level, canvas, path, std::move(dots), controller, motion);
 }
 
+// A missed flight's path, shown faintly on the next try: thinner and dimmer than the hint's dots,
+// and white, so that it reads as what happened rather than as the way.
+void BuildShotGhost(Runtime& runtime, LevelController& controller)
+{
+    Entity& holder = runtime.Create("ShotGhost");
+    Entity& path = runtime.Create("GhostPath", &holder);
+    path.Hide();
+    ShotGhost& ghost = holder.Add<ShotGhost>();
+    ghost.Path = path.GetHandle();
+    ghost.dotTemplate = [](Runtime& world, Entity* parent) -> Entity& {
+        Entity& dot = world.Create("GhostDot", parent);
+        AddSprite(dot, art::Dot(), { 0.08f, 0.08f }, colours::White.WithAlpha(0.45f), HintOrder);
+        return dot;
+    };
+    controller.shotGhost = HandleTo(ghost);
+}
+
 // The hand points along the level's hint, at the distance the file gives it from the aim, so that a
 // newcomer who holds the finger where it points wins; words under the launcher say how to aim.
 void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
@@ -403,8 +421,10 @@ void BuildLevelWorld(Runtime& runtime, const LevelDesign& level, Entity& canvas,
         BuildWall(runtime, level.walls[i], static_cast<int>(i), canvas, effects, motion, shake);
     BuildTexts(runtime, level, canvas);
     BuildEmoji(runtime, controller);
-    if (effects == Effects::On)
+    if (effects == Effects::On) {
         BuildHintPath(runtime, level, canvas, controller, motion);
+        BuildShotGhost(runtime, controller);
+    }
     BuildTutorial(runtime, level, canvas);
 }
 

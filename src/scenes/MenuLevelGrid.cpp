@@ -1,3 +1,5 @@
+#include "core/render/SpriteLibrary.h"
+#include "core/ui/Widget.h"
 #include "menu/LevelGridPages.h"
 #include "menu/LevelSelectButton.h"
 #include "scenes/MenuPanels.h"
@@ -9,6 +11,12 @@ namespace {
 constexpr int Columns = 4;
 constexpr float ButtonSize = 104;
 constexpr float Pitch = 118;
+// The play mark sits over the button's top right corner. Its hit area, grown to a fingertip's
+// (SmallestTapTarget), is the corner's quarter of the button and the gap beside it: it stops just
+// past the button's centre, which with its number still plays the level, and at the edge of the
+// next buttons.
+constexpr float WatchMarkSize = 50;
+constexpr float WatchMarkAt = (SmallestTapTarget + 1) / 2;
 
 // Built locked: the menu unlocks it from the records. A button past the build's last level stays so.
 LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
@@ -39,6 +47,15 @@ LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
     button.WireFromScene([self] {
         if (LevelSelectButton* live = self.Get())
             live->StartLevel();
+    });
+    Button& watch = ui::MakeIconButton(button.Owner(), "LevelWatch" + number, { WatchMarkAt, -WatchMarkAt, WatchMarkSize, WatchMarkSize },
+        palette::Calm, "play");
+    watch.sprite = SpriteNamed("circle");
+    watch.Owner().Hide();
+    select.WatchMark = watch.Owner().GetHandle();
+    watch.WireFromScene([self] {
+        if (LevelSelectButton* live = self.Get())
+            live->WatchWinningShot();
     });
     return select;
 }

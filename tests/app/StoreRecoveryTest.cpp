@@ -125,7 +125,7 @@ TEST_F(StoreRecoveryTest, ADamagedStoreIsSetAsideAsItWasAndPlayGoesOnInAFreshOne
         EXPECT_NE(Bytes(data.Path() / "debug.log").find("Store: " + store.string() + " was damaged ("), std::string::npos);
 
         EXPECT_EQ(Bytes(data.Path() / "prefs.sqlite.damaged"), damaged) << "the damaged file, byte for byte";
-        EXPECT_EQ(Inspect(store), std::make_pair(std::string("ok"), 7)) << "and the win's emoji turn";
+        EXPECT_EQ(Inspect(store), std::make_pair(std::string("ok"), 8)) << "and the win's emoji turn and winning shot";
         Outcome stored = Prefs();
         EXPECT_EQ(stored.code, 0) << stored.err;
         nlohmann::json rows = nlohmann::json::parse(stored.out);

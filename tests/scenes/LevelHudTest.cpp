@@ -141,7 +141,7 @@ TEST(LevelHudTest, EveryTextFitsItsBoxInBothLanguages)
                         check(*child);
             };
             check(game.Named("LevelCanvas"));
-            EXPECT_EQ(checked, 10) << "the two bar texts, the restart suggestion, the four panel titles, the skip caption and the two run lines";
+            EXPECT_EQ(checked, 11) << "the two bar texts, the watched shot's words, the restart suggestion, the four panel titles, the skip caption and the two run lines";
         }
     }
 }
