@@ -6,26 +6,9 @@
 #include "level/LevelController.h"
 #include <algorithm>
 #include <future>
-#include <map>
 
 namespace brimoza::server::testing {
 namespace {
-
-// One game flies every run a test makes; the process may hold only one.
-SpeedRuns& Runs()
-{
-    static SpeedRuns runs;
-    return runs;
-}
-
-const Replay& HonestRun(int tenthsLater = 0)
-{
-    static std::map<int, Replay> made;
-    auto found = made.find(tenthsLater);
-    if (found == made.end())
-        found = made.emplace(tenthsLater, Runs().Run(tenthsLater)).first;
-    return found->second;
-}
 
 int StepsOnTheClock(const Replay& run)
 {

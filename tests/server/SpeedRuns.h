@@ -8,6 +8,7 @@
 #include "leveltools/LevelFlight.h"
 #include "replay/ReplayRecorder.h"
 #include <gtest/gtest.h>
+#include <map>
 
 namespace brimoza::server::testing {
 
@@ -47,5 +48,22 @@ private:
     std::vector<std::filesystem::path> m_files;
     LevelFlyer m_flyer;
 };
+
+// One game flies every run the tests make: a process may hold only one.
+inline SpeedRuns& Runs()
+{
+    static SpeedRuns runs;
+    return runs;
+}
+
+// Made once a process.
+inline const Replay& HonestRun(int tenthsLater = 0)
+{
+    static std::map<int, Replay> made;
+    auto found = made.find(tenthsLater);
+    if (found == made.end())
+        found = made.emplace(tenthsLater, Runs().Run(tenthsLater)).first;
+    return found->second;
+}
 
 }
