@@ -5,6 +5,7 @@
 #include "leveltools/ReplayCheck.h"
 #include "level/LevelFile.h"
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,24 @@ std::string NotReproduced(std::size_t index, const AttemptCheck& attempt)
     return where + "; played again it " + Ending(attempt.played->attempt, attempt.played->ended);
 }
 
+// A pause stops the clock while the pause panel's cover comes in, over half a second of real time
+// (LevelController::WaitAndShowPanel), and game time then stands still until the level is resumed.
+// The frame that ends the half second may bring at most Clock::LongestFrame more. The verifier flies
+// through pauses, so a longer one in a replay is no pause a game could have made, and would take
+// steps off the clock that it never stopped for.
+constexpr double PauseCoverSeconds = 0.5;
+const int MostPausedSteps = static_cast<int>(std::ceil((PauseCoverSeconds + Clock::LongestFrame) / Clock::FixedStep)) + 1;
+
+std::string OverlongPause(const Replay& replay)
+{
+    for (std::size_t i = 0; i < replay.attempts.size(); ++i)
+        for (const auto& [paused, resumed] : replay.attempts[i].pauses)
+            if (resumed - paused > MostPausedSteps)
+                return "attempt " + std::to_string(i + 1) + " (" + replay.attempts[i].level + ") stops the clock for " + std::to_string(resumed - paused)
+                    + " steps in one pause, where a pause stops it for at most " + std::to_string(MostPausedSteps);
+    return {};
+}
+
 RunVerdict Refused(std::string reason) { return { false, std::move(reason), 0, 0 }; }
 }
 
@@ -40,6 +59,8 @@ RunVerdict JudgeRun(LevelFlyer& flyer, const std::vector<std::filesystem::path>&
         return Refused("the replay is refused: " + read.refusal);
     if (!read.replay->speedRun)
         return Refused("the replay is one level's, not a speed run's");
+    if (std::string pause = OverlongPause(*read.replay); !pause.empty())
+        return Refused(pause);
     ReplayCheck check = CheckReplay(flyer, levelFiles, *read.replay);
     if (!check.refusal.empty())
         return Refused(check.refusal);

@@ -99,6 +99,8 @@ TEST_P(TheRuns, RefusesARunThatDoesNotReproduceAndSaysWhy)
             "attempt 10 (level10.json) does not reproduce: it claims won on step " },
         { "a level swapped", Changed([](Replay& run) { std::swap(run.attempts[1], run.attempts[2]); }),
             "attempt 2 (level03.json) is level 3, where the run goes on with level 2" },
+        { "a pause stretched over a flight", Changed([](Replay& run) { run.attempts[4].pauses = { { 1, run.attempts[4].endStep } }; }),
+            "attempt 5 (level05.json) stops the clock for " },
         { "the last level left out", Changed([](Replay& run) { run.attempts.pop_back(); }),
             "the run won " + std::to_string(last) + " of the " + std::to_string(last + 1) + " levels since its start: only a run of every level is ranked" },
         { "one level's replay", Changed([](Replay& run) {
