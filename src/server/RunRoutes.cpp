@@ -7,6 +7,24 @@ namespace brimoza::server {
 namespace {
 const std::string RunsPath = "/v1/players/([0-9a-f]{32})/runs";
 constexpr std::size_t LongestKey = 64;
+// What one submission may cost a verifier: a run of every level takes 64 attempts and some 16,000
+// steps, and a run with restarts a few times that. An attempt that never ends is flown for half a
+// minute of game time all the same, so its count is bounded as well as their steps.
+constexpr std::size_t MostRunAttempts = 256;
+constexpr std::int64_t MostRunSteps = 180'000;   // an hour of game time
+
+// Why the run is more than a verifier plays, or empty.
+std::string TooLong(const Replay& replay)
+{
+    if (replay.attempts.size() > MostRunAttempts)
+        return "a run holds at most " + std::to_string(MostRunAttempts) + " attempts, not " + std::to_string(replay.attempts.size());
+    std::int64_t steps = 0;
+    for (const ReplayAttempt& attempt : replay.attempts)
+        steps += attempt.endStep;
+    if (steps > MostRunSteps)
+        return "a run lasts at most " + std::to_string(MostRunSteps) + " steps (an hour of play), not " + std::to_string(steps);
+    return {};
+}
 
 bool IsKey(const std::string& key)
 {
@@ -70,6 +88,8 @@ void ApiServer::AddRunRoutes()
         ReplayRead read = ReadReplay(request.body);
         if (!read.replay)
             return Refuse(response, 400, "bad_replay", "the replay is refused: " + read.refusal);
+        if (std::string tooLong = TooLong(*read.replay); !tooLong.empty())
+            return Refuse(response, 400, "run_too_long", tooLong);
         std::optional<std::future<RunVerdict>> pending = m_verifiers.Submit(request.body);
         if (!pending) {
             response.set_header("Retry-After", "1");

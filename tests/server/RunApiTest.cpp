@@ -213,6 +213,13 @@ TEST_P(TheRuns, RefusesASubmissionOutOfBoundsWithAClearAnswerAndStoresNothing)
     Replay longest = HonestRun();
     while (longest.attempts.size() <= MostReplayAttempts)
         longest.attempts.push_back(longest.attempts.front());
+    Replay restartedOften = HonestRun();
+    restartedOften.attempts.front().end = AttemptEnd::Restarted;
+    restartedOften.attempts.resize(1);
+    restartedOften.attempts.resize(257, restartedOften.attempts.front());
+    Replay overAnHour = HonestRun();
+    for (ReplayAttempt& attempt : overAnHour.attempts)
+        attempt.endStep = MostReplaySteps;
     struct Bad {
         const char* what;
         std::string key;
@@ -226,6 +233,8 @@ TEST_P(TheRuns, RefusesASubmissionOutOfBoundsWithAClearAnswerAndStoresNothing)
         { "a key of 65 letters", std::string(65, 'k'), run, 400, "bad_key" },
         { "a body over 256 KiB", "big", std::string(300'000, ' ') + run, 413, "body_too_large" },
         { "more attempts than a replay holds", "long", ReplayText(longest), 400, "bad_replay" },
+        { "257 attempts", "restarts", ReplayText(restartedOften), 400, "run_too_long" },
+        { "over an hour of steps", "slow", ReplayText(overAnHour), 400, "run_too_long" },
         { "not JSON", "text", "fast run, trust me", 400, "bad_replay" },
         { "cut short", "cut", run.substr(0, run.size() / 2), 400, "bad_replay" },
     };
