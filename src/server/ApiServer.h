@@ -30,8 +30,8 @@ struct ApiSettings {
     int requestsPerAddressPerMinute { 600 };
     int requestsPerPlayerPerMinute { 120 };
     RateLimiter::Clock clock { std::chrono::steady_clock::now };
-    // A speed run of every level is some 20 KiB of replay; one of the most attempts a replay may
-    // hold, at most about 200 KiB.
+    // A speed run of every level is some 11 KiB of replay; one of the most attempts a replay may
+    // hold, about 180 KiB.
     std::size_t mostRunBytes { 256 * 1024 };
     int leaderboardTop { 100 };
     int leaderboardNeighbours { 2 };   // shown on each side of the asking player's place

@@ -1,6 +1,7 @@
 #include "server/ApiServer.h"
 #include "replay/Replay.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace brimoza::server {
 

@@ -1,9 +1,9 @@
 #include "server/RunVerdict.h"
 #include "core/Clock.h"
 #include "level/LevelController.h"
+#include "level/LevelFile.h"
 #include "leveltools/LevelFlight.h"
 #include "leveltools/ReplayCheck.h"
-#include "level/LevelFile.h"
 #include <charconv>
 #include <cmath>
 #include <istream>
