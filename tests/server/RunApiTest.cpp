@@ -6,6 +6,7 @@
 #include "level/LevelController.h"
 #include <algorithm>
 #include <future>
+#include <tuple>
 
 namespace brimoza::server::testing {
 namespace {
@@ -253,19 +254,30 @@ TEST_P(TheRuns, RefusesASubmissionOutOfBoundsWithAClearAnswerAndStoresNothing)
     EXPECT_EQ(BodyOf(client.Get("/v1/leaderboard")).at("top"), Json::array());
 }
 
-// A verifier that cannot be started fails the submission, which may be sent again, and stores nothing.
+// A verifier that cannot be started, or a queue with no room (none at all here), fails the
+// submission with an answer that says to send it again, and stores nothing.
 TEST_P(TheRuns, AnswersARunThatCouldNotBeVerifiedWithARetry)
 {
-    ApiSettings settings;
-    settings.verifiers.program = "/nonexistent/brimoza-server";
-    RunningServer server(*database, settings);
-    httplib::Client client = server.Client();
-    Credentials player = NewPlayer(client);
-    httplib::Result result = Submit(client, player, "k", ReplayText(HonestRun()));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 503);
-    EXPECT_EQ(BodyOf(result).at("error"), "verifier_failed");
-    EXPECT_FALSE(database->FindRun(player.id, "k"));
+    ApiSettings notStarted;
+    notStarted.verifiers.program = "/nonexistent/brimoza-server";
+    ApiSettings noRoom = WithVerifiers();
+    noRoom.verifiers.queue = 0;
+    const std::tuple<const char*, ApiSettings, const char*> cases[] = {
+        { "no verifier program", notStarted, "verifier_failed" },
+        { "a full queue", noRoom, "busy" },
+    };
+    for (const auto& [what, settings, error] : cases) {
+        RunningServer server(*database, settings);
+        httplib::Client client = server.Client();
+        Credentials player = NewPlayer(client);
+        httplib::Result result = Submit(client, player, "k", ReplayText(HonestRun()));
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->status, 503) << what;
+        Json body = BodyOf(result);
+        EXPECT_EQ(body.at("error"), error) << what;
+        EXPECT_NE(body.at("message").get<std::string>().find("same key"), std::string::npos) << what;
+        EXPECT_FALSE(database->FindRun(player.id, "k")) << what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TheRuns, ::testing::Values(Store::SQLite, Store::PostgreSQL), StoreName);
