@@ -1,6 +1,7 @@
 #include "server/ApiServer.h"
 #include "core/JsonSyntax.h"
 #include "server/Secrets.h"
+#include <algorithm>
 #include <thread>
 
 namespace brimoza::server {
@@ -22,15 +23,18 @@ ApiServer::ApiServer(Database& database, ServerLog& log, ApiSettings settings)
     , m_settings(std::move(settings))
     , m_perAddress(m_settings.requestsPerAddressPerMinute, m_settings.clock)
     , m_perPlayer(m_settings.requestsPerPlayerPerMinute, m_settings.clock)
+    , m_verifiers(m_settings.verifiers)
 {
     AddBounds();
     AddPlayerRoutes();
     AddProgressRoutes();
+    AddRunRoutes();
 }
 
 void ApiServer::AddBounds()
 {
-    m_http.set_payload_max_length(m_settings.mostBodyBytes);
+    // The larger bound is the library's; the routes of the smaller one hold to it in JsonBody().
+    m_http.set_payload_max_length(std::max(m_settings.mostBodyBytes, m_settings.mostRunBytes));
     m_http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (m_perAddress.Allow(request.remote_addr))
             return httplib::Server::HandlerResponse::Unhandled;
@@ -94,6 +98,10 @@ std::optional<StoredPlayer> ApiServer::Authorized(const httplib::Request& reques
 
 std::optional<Json> ApiServer::JsonBody(const httplib::Request& request, httplib::Response& response)
 {
+    if (request.body.size() > m_settings.mostBodyBytes) {
+        Refuse(response, 413, "body_too_large", "the body is over the server's limit of " + std::to_string(m_settings.mostBodyBytes) + " bytes");
+        return std::nullopt;
+    }
     JsonRead<Json> read = ReadOrderedJson(request.body);
     if (!read.value) {
         Refuse(response, 400, "bad_json", "the body " + read.problem);

@@ -20,6 +20,18 @@ CREATE TABLE IF NOT EXISTS progress (
     revision BIGINT NOT NULL,
     record TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS runs (
+    number BIGSERIAL PRIMARY KEY,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    idempotency_key TEXT NOT NULL,
+    replay TEXT NOT NULL,
+    ranked SMALLINT NOT NULL,
+    levels_won INTEGER NOT NULL,
+    clock_steps INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    UNIQUE (player_id, idempotency_key)
+);
+CREATE INDEX IF NOT EXISTS runs_by_time ON runs (ranked, clock_steps);
 )";
 }
 
@@ -31,7 +43,8 @@ std::string WithoutPassword(const std::string& url)
 }
 
 // A dropped connection is opened again and the call tried once more: every call is one transaction,
-// and the only write that a retry could repeat, a progress revision, is guarded by its revision.
+// and the writes that a retry could repeat are guarded: a progress revision by its revision, a run by
+// its idempotency key.
 template <class Work>
 auto PostgresDatabase::Run(Work work)
 {
@@ -130,6 +143,52 @@ bool PostgresDatabase::ReplaceProgress(const std::string& playerId, std::int64_t
                 next.revision, next.record, playerId, expectedRevision);
         work.commit();
         return rows.affected_rows() == 1;
+    });
+}
+
+// Two nodes storing the same key at once: the unique key lets one in and the other is told so.
+std::optional<std::int64_t> PostgresDatabase::AddRun(const StoredRun& run)
+{
+    return Run([&](pqxx::connection& connection) -> std::optional<std::int64_t> {
+        pqxx::work work(connection);
+        pqxx::result rows = work.exec_params(
+            "INSERT INTO runs (player_id, idempotency_key, replay, ranked, levels_won, clock_steps, reason) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING number",
+            run.playerId, run.key, run.replay, run.ranked ? 1 : 0, run.levelsWon, run.clockSteps, run.reason);
+        work.commit();
+        if (rows.empty())
+            return std::nullopt;
+        return rows[0][0].as<std::int64_t>();
+    });
+}
+
+std::optional<StoredRun> PostgresDatabase::FindRun(const std::string& playerId, const std::string& key)
+{
+    return Run([&](pqxx::connection& connection) -> std::optional<StoredRun> {
+        pqxx::read_transaction work(connection);
+        pqxx::result rows = work.exec_params(
+            "SELECT number, replay, ranked, levels_won, clock_steps, reason FROM runs WHERE player_id = $1 AND idempotency_key = $2",
+            playerId, key);
+        if (rows.empty())
+            return std::nullopt;
+        const pqxx::row& row = rows[0];
+        return StoredRun { row[0].as<std::int64_t>(), playerId, key, row[1].as<std::string>(), row[2].as<int>() == 1, row[3].as<int>(),
+            row[4].as<int>(), row[5].as<std::string>() };
+    });
+}
+
+std::vector<RankedRun> PostgresDatabase::Leaderboard(int top, const std::string& playerId, int neighbours)
+{
+    return Run([&](pqxx::connection& connection) {
+        pqxx::read_transaction work(connection);
+        std::vector<RankedRun> rows;
+        for (const pqxx::row& row : work.exec_params(LeaderboardQuery, top, playerId, neighbours)) {
+            RankedRun ranked { row[0].as<std::int64_t>(), row[1].as<std::string>(), std::nullopt, row[3].as<int>() };
+            if (!row[2].is_null())
+                ranked.name = row[2].as<std::string>();
+            rows.push_back(std::move(ranked));
+        }
+        return rows;
     });
 }
 

@@ -20,6 +20,9 @@ public:
     bool SetName(const std::string& id, const std::string& name, const std::string& nameKey) override;
     std::optional<StoredProgress> FindProgress(const std::string& playerId) override;
     bool ReplaceProgress(const std::string& playerId, std::int64_t expectedRevision, const StoredProgress& next) override;
+    std::optional<std::int64_t> AddRun(const StoredRun& run) override;
+    std::optional<StoredRun> FindRun(const std::string& playerId, const std::string& key) override;
+    std::vector<RankedRun> Leaderboard(int top, const std::string& playerId, int neighbours) override;
     std::string Describe() const override;
 
 private:

@@ -14,6 +14,12 @@ std::filesystem::path DefaultDataFolder()
     return "brimoza-server-data";
 }
 
+std::filesystem::path DefaultAssetFolder()
+{
+    const char* chosen = std::getenv("BRIMOZA_ASSETS");
+    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(BRIMOZA_ASSET_DIR);
+}
+
 bool ReadNumber(const std::string& text, int lowest, int highest, int& number)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -31,8 +37,12 @@ std::variant<ServerOptions, std::string> ReadServerOptions(const std::vector<std
             options.help = true;
             continue;
         }
+        if (option == "--verifier") {
+            options.verifier = true;
+            continue;
+        }
         if (option != "--data" && option != "--database" && option != "--listen" && option != "--address-limit"
-            && option != "--player-limit")
+            && option != "--player-limit" && option != "--assets" && option != "--verifiers" && option != "--verify-queue")
             return "unknown option " + option;
         if (at + 1 == arguments.size())
             return option + " needs a value";
@@ -49,6 +59,14 @@ std::variant<ServerOptions, std::string> ReadServerOptions(const std::vector<std
             if (colon == std::string::npos || colon == 0 || !ReadNumber(value.substr(colon + 1), 0, 65535, options.port))
                 return "--listen takes HOST:PORT, e.g. 127.0.0.1:8765";
             options.host = value.substr(0, colon);
+        } else if (option == "--assets") {
+            options.assetDir = value;
+        } else if (option == "--verifiers") {
+            if (!ReadNumber(value, 1, 64, options.verifiers))
+                return "--verifiers takes a number of verifier processes, 1 to 64";
+        } else if (option == "--verify-queue") {
+            if (!ReadNumber(value, 1, 100'000, options.verifyQueue))
+                return "--verify-queue takes a number of waiting runs, 1 to 100000";
         } else if (!ReadNumber(value, 1, 1'000'000,
                        option == "--address-limit" ? options.requestsPerAddressPerMinute : options.requestsPerPlayerPerMinute)) {
             return option + " takes a number of requests a minute, 1 to 1000000";
@@ -58,6 +76,8 @@ std::variant<ServerOptions, std::string> ReadServerOptions(const std::vector<std
         return "--data and --database name two stores: give one";
     if (!dataGiven)
         options.dataFolder = DefaultDataFolder();
+    if (options.assetDir.empty())
+        options.assetDir = DefaultAssetFolder();
     return options;
 }
 

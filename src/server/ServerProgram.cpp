@@ -1,5 +1,6 @@
 #include "server/ServerProgram.h"
 #include "server/ApiServer.h"
+#include "server/RunVerdict.h"
 #include "server/PostgresDatabase.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteDatabase.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brimoza::server {
 
@@ -18,6 +20,26 @@ std::unique_ptr<Database> OpenDatabase(const ServerOptions& options)
     if (!options.databaseUrl.empty())
         return std::make_unique<PostgresDatabase>(options.databaseUrl);
     return std::make_unique<SqliteDatabase>(options.dataFolder);
+}
+
+// The verdicts go out on a copy of standard output, and standard output itself to standard error, so
+// that nothing the game may print in between can be taken for one.
+int RunVerifier(const ServerOptions& options)
+{
+    int verdicts = dup(STDOUT_FILENO);
+    std::FILE* out = verdicts < 0 ? nullptr : fdopen(verdicts, "w");
+    if (!out || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::cerr << "brimoza-server --verifier: cannot set up its output\n";
+        return 1;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.assetDir, error)) {
+        std::cerr << "brimoza-server --verifier: the game's assets are missing: " << options.assetDir.string() << " is not a folder\n";
+        return 1;
+    }
+    int code = ServeVerifications(options.assetDir, std::cin, out);
+    std::fclose(out);
+    return code;
 }
 
 // Blocked in every thread, so that only the waiting thread takes them, and stops the server from
@@ -44,6 +66,8 @@ int RunServer(const std::vector<std::string>& arguments)
         std::cout << ServerUsage;
         return 0;
     }
+    if (options.verifier)
+        return RunVerifier(options);
     sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
@@ -51,7 +75,10 @@ int RunServer(const std::vector<std::string>& arguments)
         ServerLog log;
         ApiServer api(*database, log,
             { .requestsPerAddressPerMinute = options.requestsPerAddressPerMinute,
-                .requestsPerPlayerPerMinute = options.requestsPerPlayerPerMinute });
+                .requestsPerPlayerPerMinute = options.requestsPerPlayerPerMinute,
+                .verifiers = { .assetDir = options.assetDir,
+                    .workers = options.verifiers,
+                    .queue = static_cast<std::size_t>(options.verifyQueue) } });
         int port = api.Bind(options.host, options.port);
         std::cout << "brimoza-server: " << database->Describe() << ", listening on http://" << options.host << ":" << port
                   << "/v1/" << std::endl;

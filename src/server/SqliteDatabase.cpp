@@ -17,6 +17,18 @@ CREATE TABLE IF NOT EXISTS progress (
     revision INTEGER NOT NULL,
     record TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS runs (
+    number INTEGER PRIMARY KEY,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    idempotency_key TEXT NOT NULL,
+    replay TEXT NOT NULL,
+    ranked INTEGER NOT NULL,
+    levels_won INTEGER NOT NULL,
+    clock_steps INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    UNIQUE (player_id, idempotency_key)
+);
+CREATE INDEX IF NOT EXISTS runs_by_time ON runs (ranked, clock_steps);
 )";
 
 [[noreturn]] void Fail(sqlite3* connection, const std::string& doing)
@@ -154,6 +166,45 @@ bool SqliteDatabase::ReplaceProgress(const std::string& playerId, std::int64_t e
         update.Bind(1, next.revision).Bind(2, next.record).Bind(3, playerId).Bind(4, expectedRevision).Step();
     }
     return sqlite3_changes(m_connection) == 1;
+}
+
+std::optional<std::int64_t> SqliteDatabase::AddRun(const StoredRun& run)
+{
+    std::lock_guard lock(m_lock);
+    Statement insert(m_connection,
+        "INSERT INTO runs (player_id, idempotency_key, replay, ranked, levels_won, clock_steps, reason) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (player_id, idempotency_key) DO NOTHING");
+    insert.Bind(1, run.playerId).Bind(2, run.key).Bind(3, run.replay).Bind(4, std::int64_t { run.ranked ? 1 : 0 });
+    insert.Bind(5, std::int64_t { run.levelsWon }).Bind(6, std::int64_t { run.clockSteps }).Bind(7, run.reason).Step();
+    if (sqlite3_changes(m_connection) != 1)
+        return std::nullopt;
+    return sqlite3_last_insert_rowid(m_connection);
+}
+
+std::optional<StoredRun> SqliteDatabase::FindRun(const std::string& playerId, const std::string& key)
+{
+    std::lock_guard lock(m_lock);
+    Statement select(m_connection,
+        "SELECT number, replay, ranked, levels_won, clock_steps, reason FROM runs WHERE player_id = ? AND idempotency_key = ?");
+    if (!select.Bind(1, playerId).Bind(2, key).Step())
+        return std::nullopt;
+    return StoredRun { select.Number(0), playerId, key, select.Text(1), select.Number(2) == 1, static_cast<int>(select.Number(3)),
+        static_cast<int>(select.Number(4)), select.Text(5) };
+}
+
+std::vector<RankedRun> SqliteDatabase::Leaderboard(int top, const std::string& playerId, int neighbours)
+{
+    std::lock_guard lock(m_lock);
+    Statement select(m_connection, LeaderboardQuery);
+    select.Bind(1, std::int64_t { top }).Bind(2, playerId).Bind(3, std::int64_t { neighbours });
+    std::vector<RankedRun> rows;
+    while (select.Step()) {
+        RankedRun row { select.Number(0), select.Text(1), std::nullopt, static_cast<int>(select.Number(3)) };
+        if (!select.IsNull(2))
+            row.name = select.Text(2);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::string SqliteDatabase::Describe() const { return "SQLite " + m_file.string(); }

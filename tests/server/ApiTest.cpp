@@ -1,3 +1,4 @@
+#include "ApiClient.h"
 #include "RunningServer.h"
 #include "TestDatabases.h"
 #include "server/CloudProgress.h"
@@ -11,27 +12,6 @@ namespace brimoza::server::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Credentials {
-    std::string id;
-    std::string secret;
-};
-
-Json BodyOf(const httplib::Result& result)
-{
-    EXPECT_TRUE(result) << "no answer: " << httplib::to_string(result.error());
-    return result ? Json::parse(result->body) : Json();
-}
-
-httplib::Headers Bearer(const std::string& secret) { return { { "Authorization", "Bearer " + secret } }; }
-
-Credentials NewPlayer(httplib::Client& client)
-{
-    httplib::Result created = client.Post("/v1/players");
-    EXPECT_EQ(created ? created->status : 0, 201);
-    Json body = BodyOf(created);
-    return { body.at("player").get<std::string>(), body.at("secret").get<std::string>() };
-}
 
 std::string SyncBody(const std::string& device, const PlayerData& player, int earned, int spent)
 {

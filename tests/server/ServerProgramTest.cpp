@@ -1,5 +1,6 @@
-// brimoza-server itself, as a process: its command line, its address, a stop by SIGTERM, and its
-// SQLite store still there when it starts again.
+// brimoza-server itself, as a process: its command line, its address, a stop by SIGTERM, its
+// SQLite store still there when it starts again, and the verifier processes it starts of itself.
+#include "SpeedRuns.h"
 #include "support/ScratchFolder.h"
 #include <csignal>
 #include <gtest/gtest.h>
@@ -93,7 +94,8 @@ TEST(ServerProgram, RefusesABadCommandLineWithItsReason)
     for (const Case& test : { Case { { "--port", "80" }, "unknown option --port" }, Case { { "--listen", "8765" }, "HOST:PORT" },
              Case { { "--database", "mysql://x" }, "postgresql://" }, Case { { "--data" }, "needs a value" },
              Case { { "--data", "a", "--database", "postgresql://x" }, "give one" },
-             Case { { "--player-limit", "0" }, "1 to 1000000" } }) {
+             Case { { "--player-limit", "0" }, "1 to 1000000" }, Case { { "--verifiers", "0" }, "1 to 64" },
+             Case { { "--verify-queue", "many" }, "1 to 100000" } }) {
         ServerProcess server(test.arguments);
         EXPECT_EQ(server.Wait(), 2) << test.arguments[0];
         EXPECT_NE(server.Err().find(test.saying), std::string::npos) << test.arguments[0];
@@ -132,6 +134,25 @@ TEST(ServerProgram, ServesOnLoopbackStopsOnSigtermAndKeepsItsPlayers)
     httplib::Result shown = client.Get("/v1/players/" + id, { { "Authorization", "Bearer " + secret } });
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->status, 200);
+}
+
+TEST(ServerProgram, VerifiesARunWithAVerifierProcessOfItsOwn)
+{
+    ScratchFolder folder;
+    ServerProcess server({ "--data", (folder.Path() / "server").string(), "--listen", "127.0.0.1:0", "--verifiers", "1", "--assets",
+        BRIMOZA_ASSET_DIR });
+    int port = ListeningPort(server.OutLine());
+    ASSERT_GT(port, 0) << server.Err();
+    httplib::Client client("127.0.0.1", port);
+    auto player = nlohmann::json::parse(client.Post("/v1/players")->body);
+    httplib::Headers headers { { "Authorization", "Bearer " + player.at("secret").get<std::string>() }, { "Idempotency-Key", "k" } };
+    httplib::Result submitted
+        = client.Post("/v1/players/" + player.at("player").get<std::string>() + "/runs", headers, ReplayText(HonestRun()), "application/json");
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->status, 201) << submitted->body;
+    EXPECT_EQ(nlohmann::json::parse(submitted->body).at("ranked"), true);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
 }
 
 }
