@@ -23,7 +23,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libbox2d-dev libopenal-dev libopenal1 libsqlite3-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool imagemagick strace python3 python3-matplotlib nodejs
-  libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql-15)
+  libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql-15 clang-format-14)
 
 tools/install-packages.sh "${packages[@]}"
 
