@@ -87,11 +87,12 @@ rename() {
   mkdir "$work/fixes"
   # Each unit exports its fixes to a file of its own; a unit that does not parse fails the run, since
   # its renames would be missing.
-  python3 -c 'import json, sys; [print(e["file"]) for e in json.load(open(sys.argv[1]))]' "$work/compile_commands.json" |
-    awk '{ printf "%s\0%s/fixes/%05d.yaml\0", $0, dir, NR }' dir="$work" |
+  python3 -c 'import json, sys
+for n, e in enumerate(json.load(open(sys.argv[1]))):
+    print(e["file"], f"{sys.argv[2]}/fixes/{n:05}.yaml", sep="\0", end="\0")' "$work/compile_commands.json" "$work" |
     xargs -0 -n 2 -P "$JOBS" sh -c '"$0" -p "$1" --quiet --export-fixes="$3" "$2" >"$3.log" 2>&1 ||
-      { echo "house-style: clang-tidy failed on $2:" >&2; grep -E "error:" "$3.log" | head -20 >&2; exit 255; }' \
-      "$clang_tidy" "$work"
+      { echo "house-style: clang-tidy failed on $2:" >&2; grep -E "error:" "$3.log" | head -20 >&2; exit 1; }' \
+      "$clang_tidy" "$work" || { echo "house-style: nothing renamed" >&2; return 1; }
   python3 tools/house_style_rename.py "$work/fixes"
   format
 }

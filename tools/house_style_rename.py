@@ -44,6 +44,17 @@ def words(name):
     return [p.lower() for p in parts] if shouting else parts
 
 
+# Where the restyled name is taken or reads badly, the name given instead (kind, old name -> new).
+CHOSEN = {
+    # The store's keys of the two records: PlayerData and OfflineLeaderboard are the records' own
+    # operations on DataSaver.
+    ("constexpr variable", "PLAYER_DATA"): "PlayerDataKey",
+    ("constexpr variable", "OFFLINE_LEADERBOARD"): "OfflineLeaderboardKey",
+    # A colour's CIELAB lightness: a lone l reads as a 1.
+    ("public member", "L"): "lightness",
+}
+
+
 def restyled(name, case, prefix):
     parts = words(name)
     if not parts:
@@ -103,11 +114,13 @@ def main():
             if not m:
                 continue
             kind, old, note = m.groups()
+            if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", old):
+                continue
             if not d["replacements"] or "cannot be fixed" in note:
                 unfixable.add(f"{kind} {old}{note}")
                 continue
             case, prefix = kinds[kind]
-            new = restyled(old, case, prefix)
+            new = CHOSEN.get((kind, old)) or restyled(old, case, prefix)
             renamed[(kind, old)] = new
             for r in d["replacements"]:
                 path = pathlib.Path(r["file"])

@@ -112,7 +112,9 @@ class PhysicsStillWallTest : public ::testing::TestWithParam<std::tuple<WallChan
 
 TEST_P(PhysicsStillWallTest, ItsChangeReachesTheWorldBeforeTheNextStep)
 {
-    const auto& [wallChange, onAParentsBody] = GetParam();
+    // Not a structured binding: the lambda below captures it, which clang-tidy 14 cannot parse.
+    const WallChange& wallChange = std::get<0>(GetParam());
+    const bool onAParentsBody = std::get<1>(GetParam());
     Runtime runtime { testing::InMemoryConfig() };
     Entity* brick = nullptr;
     Entity* ball = nullptr;
