@@ -50,6 +50,12 @@ CHOSEN = {
     # operations on DataSaver.
     ("constexpr variable", "PLAYER_DATA"): "PlayerDataKey",
     ("constexpr variable", "OFFLINE_LEADERBOARD"): "OfflineLeaderboardKey",
+    # The SQL text beside the store's QuickCheck(), which it runs.
+    ("constexpr variable", "kQuickCheck"): "QuickCheckSql",
+    # The hint's dots and the words a cue or a suggestion shows: path and words are the locals
+    # their components read them into.
+    ("public member", "Path"): "hintPath",
+    ("public member", "Words"): "caption",
     # A colour's CIELAB lightness: a lone l reads as a 1.
     ("public member", "L"): "lightness",
 }
