@@ -47,7 +47,7 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
             recorder->Record(level, digest, moment);
     };
     BuildLevelWorld(runtime, *read.level, canvas, controller, effects);
-    BuildLevelHud(canvas, controller);
+    BuildLevelHud(canvas, controller, effects);
 }
 
 }
