@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "core/store/KeyValueStore.h"
 #include "flow/GameManager.h"
+#include "flow/LoadingPanel.h"
 #include "headless/Aiming.h"
 #include "level/BallSpawner.h"
 #include "level/CircleSpawner.h"
@@ -27,6 +28,8 @@ constexpr float PathSpacing = 0.35f;
 // After that nothing is left that could end the level a second time.
 constexpr double AfterWin = 0.5;
 constexpr int FlightsPerGame = 500;
+// A scene change takes a second and its cover less than half a second to lift.
+constexpr double SettleSeconds = 5;
 
 bool RunUntil(Runtime& runtime, double seconds, const std::function<bool()>& done)
 {
@@ -52,6 +55,18 @@ bool SentInThisLevel(Runtime& runtime, const char* event)
         if ((*line)["event"] == event)
             return true;
     return false;
+}
+
+// No scene change under way and the cover of the last one lifted. The boot's cover is still fading
+// out when the menu is ready, and a release on the restart button starts a scene change of the
+// game's own; a flight begun before either is over would aim through the fading cover, or have its
+// level taken away by the change.
+bool GameAtRest()
+{
+    GameManager* game = GameManager::Instance();
+    LoadingPanel* overlay = LoadingPanel::Instance();
+    Animator* cover = overlay ? overlay->animator.Get() : nullptr;
+    return game && !game->IsChangingScene() && (!cover || cover->Alpha() == 0);
 }
 
 // A player who has passed the tutorial and removed adverts: nothing but the level itself runs. With
@@ -136,7 +151,7 @@ LevelFlyer::~LevelFlyer() = default;
 Runtime* LevelFlyer::Game()
 {
     if (m_runtime && ++m_flightsInGame <= FlightsPerGame)
-        return m_runtime.get();
+        return Settled(*m_runtime);
     m_runtime.reset();
     m_flightsInGame = 1;
     m_runtime = std::make_unique<Runtime>(RuntimeConfig { .dataDir = std::nullopt, .assetDir = m_assetDir, .echoLog = false, .headless = true, .sound = false });
@@ -149,7 +164,17 @@ Runtime* LevelFlyer::Game()
         m_runtime.reset();
         return nullptr;
     }
-    return m_runtime.get();
+    return Settled(*m_runtime);
+}
+
+// Every flight begins in a game at rest, the first of a fresh game as well as one after a flight
+// that restarted its level.
+Runtime* LevelFlyer::Settled(Runtime& runtime)
+{
+    if (RunUntil(runtime, SettleSeconds, GameAtRest))
+        return &runtime;
+    m_runtime.reset();
+    return nullptr;
 }
 
 // As a scene change does it: across the pass-through scene, which takes the last level away, into

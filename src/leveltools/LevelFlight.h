@@ -4,9 +4,10 @@
 // pointer like a finger, then flown until the level ends or its time runs out. A won flight goes on
 // until the ball is gone, so that a second outcome would be seen.
 //
-// One booted game plays flight after flight: each flight crosses the pass-through scene into a
-// freshly built level whose fixed steps start with its load, in a fresh physics world, so a flight
-// is the same as in a game booted just for it. The level checker and the
+// One booted game plays flight after flight: each flight waits for the game to be at rest (no scene
+// change under way, its cover lifted), then crosses the pass-through scene into a freshly built
+// level whose fixed steps start with its load, in a fresh physics world, so a flight is the same as
+// in a game booted just for it. The level checker and the
 // solver both fly this way, so what they report is what a player gets.
 #include "core/Scenes.h"
 #include "core/Vector.h"
@@ -67,6 +68,7 @@ private:
     // Booted to the running menu; booted again now and then, so that what a game keeps of every
     // flight (sent events, log lines) stays small.
     Runtime* Game();
+    Runtime* Settled(Runtime& runtime);
     bool StartLevel(Runtime& runtime, const FlightPlan& plan);
 
     std::filesystem::path m_assetDir;

@@ -218,10 +218,12 @@ void BuildSpeedRunPanel(Entity& canvas, LevelController& controller)
 }
 }
 
-void BuildLevelHud(Entity& canvas, LevelController& controller)
+void BuildLevelHud(Entity& canvas, LevelController& controller, Effects effects)
 {
     BuildTopBar(canvas, controller);
     BuildRestartSuggestion(canvas, controller);
+    if (effects == Effects::Off)
+        return;
     BuildCompletePanel(canvas, controller);
     BuildFailedPanel(canvas, controller);
     BuildPausedPanel(canvas, controller);

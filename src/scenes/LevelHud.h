@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/Effects.h"
 
 namespace brimoza {
 
@@ -6,7 +7,7 @@ class Entity;
 class LevelController;
 
 // The level's screen: the top bar with its buttons and clock, and the outcome and pause panels, all
-// wired to the level controller.
-void BuildLevelHud(Entity& canvas, LevelController& controller);
+// wired to the level controller. Without the effects (Off) the panels are left out too.
+void BuildLevelHud(Entity& canvas, LevelController& controller, Effects effects);
 
 }

@@ -52,7 +52,7 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
             WinningShots::Tell(level, digest, moment);
     };
     BuildLevelWorld(runtime, *read.level, canvas, controller, effects);
-    BuildLevelHud(canvas, controller);
+    BuildLevelHud(canvas, controller, effects);
 }
 
 }

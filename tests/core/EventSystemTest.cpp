@@ -1,8 +1,10 @@
 #include "core/Animator.h"
+#include "core/Entity.h"
 #include "core/Pointer.h"
 #include "core/Runtime.h"
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"
+#include "core/ui/Image.h"
 #include "core/ui/Toggle.h"
 #include "support/TestWorld.h"
 #include <gtest/gtest.h>
@@ -108,6 +110,28 @@ TEST_F(EventSystemTest, PressingAButtonSelectsIt)
     runtime.pointer.Press({ 200, 200 });
     RunFrames(runtime, 1);
     EXPECT_EQ(runtime.ui.Selected(), &button);
+}
+
+// A selection lasts as long as the press that made it would: a later press on a plain image or on
+// nothing holds no button selected, so a button tapped long ago (the hints panel's close button, kept
+// from level to level) cannot stop an aim begun over a fading overlay.
+TEST_F(EventSystemTest, APressOffEveryButtonSelectsNone)
+{
+    MakeButton("go", { 200, 200 });
+    Entity& picture = runtime.Create("picture", &canvas);
+    picture.SetPosition({ 400, 600, 0 });
+    Image& image = picture.Add<Image>();
+    image.width = 100;
+    image.height = 100;
+    for (Vec2 elsewhere : { Vec2 { 400, 600 }, Vec2 { 40, 900 } }) {
+        Touch({ 200, 200 }, { 200, 200 });
+        ASSERT_NE(runtime.ui.Selected(), nullptr);
+        runtime.pointer.Press(elsewhere);
+        RunFrames(runtime, 1);
+        EXPECT_EQ(runtime.ui.Selected(), nullptr) << elsewhere.x << ", " << elsewhere.y;
+        runtime.pointer.Release();
+        RunFrames(runtime, 1);
+    }
 }
 
 TEST_F(EventSystemTest, GroupedTogglesActAsRadioButtons)

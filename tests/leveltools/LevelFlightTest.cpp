@@ -40,16 +40,37 @@ TEST(LevelFlightTest, AChosenBallFliesAtItsOwnSpeed)
 
 // One game flies flight after flight; each must be the flight a game booted for it alone would fly.
 // Every shipped level's hint is flown twice among the others (wins, breaks, killers, trigger walls
-// and movers leave their marks on the game), with the fastest ball and a late launch as well.
+// and movers leave their marks on the game), with the fastest ball and a late launch as well. Between
+// the two rounds come launches off the hints: aims that press the restart button (level 48 high on
+// the screen, level 39), each followed by a flight in another level, and misses, bounces and late
+// launches among moving walls, breaking walls and doors.
 TEST(LevelFlightTest, AGameThatFlewOtherLevelsFliesEachExactlyAsAFreshGame)
 {
     std::vector<std::filesystem::path> files = LevelFiles(BRIMOZA_ASSET_DIR);
+    const FlightPlan offTheHints[] = {
+        { .level = 48, .degrees = 139.6f },
+        { .level = 6, .degrees = 20 },          // a door
+        { .level = 48, .degrees = 139.6f },
+        { .level = 48, .degrees = 135 },
+        { .level = 39, .degrees = 130 },
+        { .level = 8, .degrees = 250, .launchAt = 1.3 },   // a mover
+        { .level = 48, .degrees = 300 },        // a mirror that breaks
+        { .level = 46, .degrees = 75, .launchAt = 2.1 },   // two movers
+        { .level = 36, .degrees = 200 },        // doors and breaking walls
+        { .level = 62, .degrees = 10, .launchAt = 0.5 },   // three movers
+    };
     std::vector<FlightPlan> plans;
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 2; ++round) {
         for (int level = 1; level <= static_cast<int>(files.size()); ++level) {
             HintDesign hint = ReadLevelFile(files[static_cast<std::size_t>(level - 1)]).level->hint;
             plans.push_back({ .level = level, .degrees = hint.degrees, .launchAt = hint.launchAt + 0.7 * round, .ball = round * 5, .recordPath = true });
         }
+        if (round == 0)
+            for (FlightPlan plan : offTheHints) {
+                plan.recordPath = true;
+                plans.push_back(plan);
+            }
+    }
     std::vector<Flight> reused;
     {
         LevelFlyer oneGame(BRIMOZA_ASSET_DIR, files);

@@ -19,8 +19,9 @@ void EventSystem::Process(const Pointer& pointer)
         Widget* hit = WidgetAt(m_position);
         auto* button = dynamic_cast<Button*>(hit);
         m_pressed = HandleTo(button);
-        if (button)
-            m_selected = HandleTo(static_cast<Widget*>(button));
+        // A press off every button selects none: a button pressed long before must not still count as
+        // the one under the finger.
+        m_selected = HandleTo(static_cast<Widget*>(button));
     }
     if (pointer.WasReleased()) {
         Button* pressed = m_pressed.Get();

@@ -11,7 +11,8 @@ class Widget;
 class Button;
 
 // Turns the pointer into taps on buttons and answers what the pointer is over. A press selects the
-// topmost button under it; releasing over the same button taps it, and a cancelled touch taps nothing.
+// topmost button under it, or none when there is no button there; releasing over the same button taps
+// it, and a cancelled touch taps nothing.
 class EventSystem {
 public:
     explicit EventSystem(Runtime& runtime)
