@@ -23,7 +23,14 @@
 namespace brimoza {
 namespace {
 
-enum Moment { Waiting, Aiming, Flight, Won, Restart, Moments };
+enum Moment {
+    Waiting,
+    Aiming,
+    Flight,
+    Won,
+    Restart,
+    Moments
+};
 constexpr std::array<const char*, Moments> MomentNames { "waiting", "aiming", "flight", "won", "restart" };
 
 double ThreadSeconds()

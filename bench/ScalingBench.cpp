@@ -12,7 +12,11 @@
 namespace brimoza::bench {
 namespace {
 
-enum Moment { Idle, Aiming, Flying };
+enum Moment {
+    Idle,
+    Aiming,
+    Flying
+};
 
 void LevelFrame(benchmark::State& state, Moment moment)
 {

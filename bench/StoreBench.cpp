@@ -19,11 +19,12 @@ const std::string kLevelSummary =
 class TempFolder {
 public:
     TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("brimoza-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()))) {
+        : path_(fs::temp_directory_path() / ("brimoza-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}())))
+    {
         fs::create_directories(path_);
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -38,24 +39,27 @@ private:
 
 // A real file store, so every write pays the actual SQLite commit.
 struct FileStore {
-    TempFolder folder;  // declared first: outlives the store that writes in it
+    TempFolder folder;   // declared first: outlives the store that writes in it
     std::string failure;
-    KeyValueStore store{folder.Path() / "prefs.sqlite", [this](const std::string& message) { failure = message; }};
+    KeyValueStore store { folder.Path() / "prefs.sqlite", [this](const std::string& message) { failure = message; } };
 
     // A store that fell back to memory would time map inserts, not writes.
-    void SkipIfMemoryOnly(benchmark::State& state) const {
+    void SkipIfMemoryOnly(benchmark::State& state) const
+    {
         if (!store.IsPersistent()) state.SkipWithError(failure.c_str());
     }
 };
 
-void SetIntOnFile(benchmark::State& state) {
+void SetIntOnFile(benchmark::State& state)
+{
     FileStore file;
     int value = 0;
     for (auto _ : state) file.store.SetInt("level.12.best_ms", ++value);
     file.SkipIfMemoryOnly(state);
 }
 
-void SetJsonStringOnFile(benchmark::State& state) {
+void SetJsonStringOnFile(benchmark::State& state)
+{
     FileStore file;
     for (auto _ : state) file.store.SetString("level.12.summary", kLevelSummary);
     file.SkipIfMemoryOnly(state);
@@ -65,5 +69,5 @@ void SetJsonStringOnFile(benchmark::State& state) {
 BENCHMARK(SetIntOnFile)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SetJsonStringOnFile)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
-}  // namespace brimoza
+}   // namespace
+}   // namespace brimoza

@@ -13,7 +13,7 @@ class Runtime;
 
 struct AdConfig {
     bool initSucceeds { true };
-    double fill { 1 };            // the share of loads that find an advert, 0 to 1
+    double fill { 1 };   // the share of loads that find an advert, 0 to 1
     double loadSeconds { 2 };
     double advertSeconds { 5 };
     int userAge { 18 };

@@ -99,9 +99,9 @@ void AdMediation::ShowPrivacyDialog()
 {
     std::string address = m_settings.userAgreementUrl;
     Entity& dialog = BuildPrivacyDialog(World(), {
-        .openPolicy = [this, address] { OpenWebAddress(address, Clock(), [this, address] { SayNoBrowser(address); }); },
-        .accept = [this] { AcceptPrivacy(); },
-    });
+                                                     .openPolicy = [this, address] { OpenWebAddress(address, Clock(), [this, address] { SayNoBrowser(address); }); },
+                                                     .accept = [this] { AcceptPrivacy(); },
+                                                 });
     m_privacyDialog = dialog.GetHandle();
 }
 

@@ -73,7 +73,10 @@ public:
     bool IsShowing() const { return m_showing; }
 
 private:
-    enum class Format { Interstitial, Rewarded };
+    enum class Format {
+        Interstitial,
+        Rewarded
+    };
     // One advert of a format at a time: loading, then loaded until it is shown.
     struct Slot {
         bool loaded { false };

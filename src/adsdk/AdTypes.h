@@ -5,7 +5,13 @@ namespace brimoza {
 
 // What the user answered when asked whether the app may track them across apps. A real network may
 // report a value newer than the game knows; that arrives as Unknown.
-enum class TrackingStatus { NotDetermined, Restricted, Denied, Authorized, Unknown };
+enum class TrackingStatus {
+    NotDetermined,
+    Restricted,
+    Denied,
+    Authorized,
+    Unknown
+};
 
 struct AdError {
     int code { 0 };

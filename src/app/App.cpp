@@ -101,7 +101,8 @@ int RunBrimoza(const std::vector<std::string>& arguments, std::ostream& out, std
 {
     ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.error.empty()) {
-        err << "brimoza: " << parsed.error << "\n\n" << Usage();
+        err << "brimoza: " << parsed.error << "\n\n"
+            << Usage();
         return 2;
     }
     // Whatever escapes the game is reported as such rather than ending the process unexplained.

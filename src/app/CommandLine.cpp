@@ -203,8 +203,7 @@ private:
             m_options.writeHints = m_writeHints;
             if (m_replayDir)
                 m_options.replayDir = *m_replayDir;
-        }
-        else if (m_prefs && (m_headless || m_script))
+        } else if (m_prefs && (m_headless || m_script))
             m_error = "prefs does not go with --headless or --script";
         else if (m_prefs)
             m_options.mode = CommandLine::Mode::Prefs;

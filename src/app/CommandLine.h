@@ -10,12 +10,20 @@
 namespace brimoza {
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Prefs, CheckLevels, Solve, Replay, Help };
+    enum class Mode {
+        Play,
+        Headless,
+        Prefs,
+        CheckLevels,
+        Solve,
+        Replay,
+        Help
+    };
     Mode mode { Mode::Play };
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path script;
     PrefsRequest prefs;
-    bool writeHints { false };   // check-levels: record each hint's flight into its level file
+    bool writeHints { false };                        // check-levels: record each hint's flight into its level file
     std::optional<std::filesystem::path> replayDir;   // check-levels: write each hint's replay there
     SolveRequest solve;
     std::filesystem::path replayFile;   // replay: the replay to play again

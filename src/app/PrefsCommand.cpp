@@ -11,7 +11,8 @@ namespace brimoza {
 namespace {
 KeyValueStore OpenStore(const std::filesystem::path& file, std::ostream& err, KeyValueStore::Access access)
 {
-    return KeyValueStore(file, [&err](const std::string& message) { err << message << '\n'; }, access);
+    return KeyValueStore(
+        file, [&err](const std::string& message) { err << message << '\n'; }, access);
 }
 
 std::size_t Size(const KeyValueStore& store, const std::string& key)

@@ -10,7 +10,15 @@ namespace brimoza {
 struct PrefsRequest {
     // SetAside lists what the game kept aside (values that did not read back, damaged store files);
     // Restore puts a kept value back under its own key.
-    enum class Action { Print, Get, SetInt, SetString, Delete, SetAside, Restore };
+    enum class Action {
+        Print,
+        Get,
+        SetInt,
+        SetString,
+        Delete,
+        SetAside,
+        Restore
+    };
     Action action { Action::Print };
     std::string key;
     int number { 0 };

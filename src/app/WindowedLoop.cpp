@@ -138,7 +138,8 @@ void WaitForNextFrame(const Runtime& runtime, FramePacer& pacer, bool presented)
 {
     auto frameEnd = std::chrono::steady_clock::now();
     const Clock& clock = runtime.clock;
-    double frame = clock.targetFrameRate > 0 ? 1.0 / clock.targetFrameRate : presented ? 0 : UsualRefresh;
+    double frame = clock.targetFrameRate > 0 ? 1.0 / clock.targetFrameRate : presented ? 0
+                                                                                       : UsualRefresh;
     double quiet = std::min(runtime.QuietFor(), LongestQuietWait);
     std::this_thread::sleep_until(pacer.Next(frameEnd, Nanoseconds(frame)));
     if (quiet > 0)

@@ -14,7 +14,7 @@ public:
     Analytics() = default;
     explicit Analytics(const std::filesystem::path& file);
 
-    static constexpr std::size_t KeptEvents = 256;  // at least this many of the latest stay in memory
+    static constexpr std::size_t KeptEvents = 256;   // at least this many of the latest stay in memory
 
     void Send(const std::string& event, nlohmann::ordered_json parameters);
     const std::vector<nlohmann::ordered_json>& Sent() const { return m_sent; }

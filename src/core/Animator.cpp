@@ -104,7 +104,8 @@ Animator::Pose Animator::CurrentPose() const
 {
     const Clip& clip = m_playing;
     double moving = m_elapsed - clip.delay;
-    double progress = moving < 0 ? 0.0 : clip.duration > 0 ? moving / clip.duration : 1.0;
+    double progress = moving < 0 ? 0.0 : clip.duration > 0 ? moving / clip.duration
+                                                           : 1.0;
     float t = static_cast<float>(clip.loops ? std::fmod(progress, 1.0) : std::min(progress, 1.0));
     // Ease out: quick start, gentle landing.
     float eased = clip.loops ? t : 1 - (1 - t) * (1 - t);

@@ -52,7 +52,7 @@ public:
     void Fire(const std::string& trigger);
     void SetInteger(const std::string& parameter, int value) { m_integers[parameter] = value; }
     int GetInteger(const std::string& parameter) const;
-    static constexpr std::size_t KeptTriggers = 64;  // at least this many of the latest are kept
+    static constexpr std::size_t KeptTriggers = 64;   // at least this many of the latest are kept
     const std::vector<std::string>& FiredTriggers() const { return m_fired; }
     const std::string& CurrentClip() const { return m_current; }
     bool IsPlaying() const;

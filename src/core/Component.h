@@ -62,7 +62,13 @@ public:
     // The hooks a kind of component overrides among those the runtime would call for every object: it
     // keeps a list for each step, so a frame calls only what does something, and the view test looks
     // only at objects that hear their sprites leave.
-    enum StepHook : std::uint8_t { FirstFrameHook = 1, FrameHook = 2, FixedStepHook = 4, LateStepHook = 8, LeftViewHook = 16 };
+    enum StepHook : std::uint8_t {
+        FirstFrameHook = 1,
+        FrameHook = 2,
+        FixedStepHook = 4,
+        LateStepHook = 8,
+        LeftViewHook = 16
+    };
 
 private:
     friend class Entity;

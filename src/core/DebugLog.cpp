@@ -21,7 +21,8 @@ void DebugLog::Write(const std::string& line)
     AppendRecent(m_lines, line, KeptLines);
     m_file.AppendLine(line);
     if (m_echo)
-        std::cout << line << '\n' << std::flush;
+        std::cout << line << '\n'
+                  << std::flush;
 }
 
 bool DebugLog::Contains(const std::string& line) const

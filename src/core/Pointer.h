@@ -42,7 +42,12 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Press, Move, Release, Cancel } kind;
+        enum class Kind {
+            Press,
+            Move,
+            Release,
+            Cancel
+        } kind;
         Vec2 at;
     };
     void Queue(Event::Kind kind, Vec2 at)

@@ -34,8 +34,7 @@ void RotatingFile::Rotate()
     std::error_code error;
     std::filesystem::rename(m_file, old, error);
     if (error)
-        SayOnce(m_saidOldLinesLost, "Cannot keep the older lines of " + m_file.string() + " as " + old.string() + " (" + error.message()
-                + "); starting it afresh without them");
+        SayOnce(m_saidOldLinesLost, "Cannot keep the older lines of " + m_file.string() + " as " + old.string() + " (" + error.message() + "); starting it afresh without them");
     Open(error ? std::ios::trunc : std::ios::app);
     if (!IsOpen())
         SayOnce(m_saidNotReopened, "Cannot open " + m_file.string() + " again after starting it afresh; its later lines are not kept");
@@ -50,7 +49,8 @@ void RotatingFile::AppendLine(const std::string& line)
         if (!IsOpen())
             return;
     }
-    m_out << line << '\n' << std::flush;
+    m_out << line << '\n'
+          << std::flush;
     m_size += line.size() + 1;
 }
 

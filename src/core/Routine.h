@@ -13,7 +13,12 @@ namespace brimoza {
 
 // What a suspended routine waits for.
 struct Wait {
-    enum class Kind { NextFrame, GameTime, RealTime, Condition };
+    enum class Kind {
+        NextFrame,
+        GameTime,
+        RealTime,
+        Condition
+    };
     Kind kind { Kind::NextFrame };
     double until { 0 };            // GameTime or RealTime: the clock reading at which the wait ends
     double seconds { 0 };          // the length asked for; turned into `until` when the wait begins

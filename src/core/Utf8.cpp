@@ -14,12 +14,16 @@ std::size_t CharacterLength(std::string_view text, std::size_t at)
     unsigned char lead = byte(at);
     if (lead < 0x80)
         return 1;
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+        : lead >= 0xF0 && lead <= 0xF4                                                   ? 4
+                                                                                         : 0;
     if (length == 0 || at + length > text.size())
         return 0;
     unsigned char second = byte(at + 1);
-    unsigned char lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    unsigned char lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90
+                                                              : 0x80;
+    unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F
+                                                               : 0xBF;
     if (second < lowest || second > highest)
         return 0;
     for (std::size_t i = 2; i < length; ++i)

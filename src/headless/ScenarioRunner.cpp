@@ -90,7 +90,8 @@ int ScenarioRunner::Run(const ScenarioScript& script)
         std::string failure = Execute(command);
         if (!failure.empty()) {
             // A line or a text of megabytes is shown by its start.
-            m_err << script.Where(command) << ": failed: " << ClippedUtf8(command.source, 200) << "\n  " << ClippedUtf8(failure, 1000) << '\n' << Context();
+            m_err << script.Where(command) << ": failed: " << ClippedUtf8(command.source, 200) << "\n  " << ClippedUtf8(failure, 1000) << '\n'
+                  << Context();
             return 1;
         }
     }

@@ -44,14 +44,14 @@ enum class ScenarioStep {
 struct ScenarioCommand {
     ScenarioStep step { ScenarioStep::Frames };
     int line { 0 };
-    std::string source;        // the line as written, without its comment
-    int number { 0 };          // frames to run, a scene index, a level number
-    float degrees { 0 };       // aim
-    Vec2 point;                // press and move
-    int colour[3] { 0, 0, 0 }; // red, green, blue from 0 to 255
+    std::string source;          // the line as written, without its comment
+    int number { 0 };            // frames to run, a scene index, a level number
+    float degrees { 0 };         // aim
+    Vec2 point;                  // press and move
+    int colour[3] { 0, 0, 0 };   // red, green, blue from 0 to 255
     bool interstitial { false };
-    std::string name;          // an object's name, a store key, a file
-    std::string text;          // the text or value an expectation compares with
+    std::string name;   // an object's name, a store key, a file
+    std::string text;   // the text or value an expectation compares with
 };
 
 class ScenarioScript {

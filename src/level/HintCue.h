@@ -15,7 +15,7 @@ namespace brimoza {
 
 class HintCue final : public Component {
 public:
-    Handle<Entity> Path;                      // the hint's dots; the cue shows only while it is shown
+    Handle<Entity> Path;   // the hint's dots; the cue shows only while it is shown
     std::vector<Handle<SpriteRenderer>> Dots;
     Handle<LanguageText> Words;
     Colour DotColour;

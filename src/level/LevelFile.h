@@ -34,24 +34,24 @@ struct WallDesign {
 };
 
 struct LevelTextDesign {
-    static constexpr std::size_t MostCharacters = 200;  // a caption, never a page
-    static constexpr std::size_t MostTexts = 8;         // a few captions, never a book
-    std::string key;    // a text key of the table, or
-    std::string text;   // a text shown as it stands, or
+    static constexpr std::size_t MostCharacters = 200;                           // a caption, never a page
+    static constexpr std::size_t MostTexts = 8;                                  // a few captions, never a book
+    std::string key;                                                             // a text key of the table, or
+    std::string text;                                                            // a text shown as it stands, or
     std::optional<std::array<std::string, LanguageNames.size()>> translations;   // the level's own words, by language
     Vec2 at;
     int fontSize { 28 };
 };
 
 struct HintDesign {
-    float degrees { 90 };       // launch direction, counter-clockwise from the right
+    float degrees { 90 };   // launch direction, counter-clockwise from the right
     // Game seconds from the level's start to the first aimed frame. Only moving walls make the moment
     // matter: the hint's flight, and its path, are those of a launch at this moment.
     float launchAt { 0 };
     // Seconds either side of `launchAt` over which the launch still wins; the game tells the player
     // to let go while that span is open.
     float launchWithin { 0 };
-    std::vector<Vec2> path;     // where the ball flies along it, recorded by the level checker
+    std::vector<Vec2> path;   // where the ball flies along it, recorded by the level checker
 };
 
 struct LevelDesign {

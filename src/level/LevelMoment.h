@@ -8,7 +8,16 @@ namespace brimoza {
 // first being 1. The level's physics moves only on fixed steps, so a launch at the same step along
 // the same direction flies the same flight.
 struct LevelMoment {
-    enum class Kind { Started, Launched, Won, Failed, Paused, Resumed, Restarted, Left };
+    enum class Kind {
+        Started,
+        Launched,
+        Won,
+        Failed,
+        Paused,
+        Resumed,
+        Restarted,
+        Left
+    };
     Kind kind { Kind::Started };
     int step { 0 };
     Vec2 direction {};   // Launched: the direction the ball took, as it held it

@@ -10,7 +10,7 @@ namespace brimoza {
 
 namespace {
 constexpr float PixelsPerUnit = ReferenceHeight / 2 / ViewHalfHeight;
-constexpr float GateSide = 1.2f;  // the gate's sprite
+constexpr float GateSide = 1.2f;   // the gate's sprite
 
 WorldRect ToWorld(ui::Box box)
 {

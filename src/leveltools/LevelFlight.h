@@ -29,21 +29,25 @@ struct ReplayedLaunch {
 };
 
 struct FlightPlan {
-    int level { 1 };                    // level number in the build
-    float degrees { 90 };               // aim, counter-clockwise from the right
-    double launchAt { 0 };              // game seconds from the level's start to the first aimed frame
-    std::optional<int> ball {};         // skin to fly; the stored choice (ball 0) when none
+    int level { 1 };              // level number in the build
+    float degrees { 90 };         // aim, counter-clockwise from the right
+    double launchAt { 0 };        // game seconds from the level's start to the first aimed frame
+    std::optional<int> ball {};   // skin to fly; the stored choice (ball 0) when none
     bool recordPath { false };
     std::optional<ReplayedLaunch> replayed {};   // launched so, instead of aimed at degrees after launchAt
     double seconds { LevelTimeLimit };           // game time the flight is followed for after the release
 };
 
 struct Flight {
-    enum class Outcome { Won, Failed, Undecided };
+    enum class Outcome {
+        Won,
+        Failed,
+        Undecided
+    };
     Outcome outcome { Outcome::Undecided };
-    int bounces { 0 };              // wall hits the gate counted
-    double seconds { 0 };           // game time from the release to the outcome
-    std::vector<Vec2> path;         // with recordPath: the ball's centre every so often from its start
+    int bounces { 0 };        // wall hits the gate counted
+    double seconds { 0 };     // game time from the release to the outcome
+    std::vector<Vec2> path;   // with recordPath: the ball's centre every so often from its start
 };
 
 // A flight that sent Level_Fail failed, even when Level_Win came first: a player would have seen

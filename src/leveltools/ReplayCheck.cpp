@@ -43,7 +43,8 @@ std::string RunOrderProblem(const std::vector<int>& levels, const Replay& replay
             return Where(i, attempt) + " comes after the run was over";
         if (levels[i] != expected)
             return Where(i, attempt) + " is level " + std::to_string(levels[i] + 1) + ", where the run goes on with level " + std::to_string(expected + 1);
-        expected = attempt.end == AttemptEnd::Won ? expected + 1 : attempt.end == AttemptEnd::Restarted ? 0 : -1;
+        expected = attempt.end == AttemptEnd::Won ? expected + 1 : attempt.end == AttemptEnd::Restarted ? 0
+                                                                                                        : -1;
     }
     return {};
 }
@@ -84,8 +85,7 @@ AttemptCheck Check(LevelFlyer& flyer, int level, const ReplayAttempt& claimed)
         return check;
     }
     double span = (claimed.endStep - claimed.launch->step) * Clock::FixedStep + AfterClaimedEnd;
-    flyer.Fly({ .level = level + 1, .ball = claimed.ball, .replayed = ReplayedLaunch { claimed.launch->step, claimed.launch->direction },
-        .seconds = std::max(LevelTimeLimit, span) });
+    flyer.Fly({ .level = level + 1, .ball = claimed.ball, .replayed = ReplayedLaunch { claimed.launch->step, claimed.launch->direction }, .seconds = std::max(LevelTimeLimit, span) });
     if (ReplayRecorder* recorder = ReplayRecorder::Instance())
         check.played = recorder->LastAttempt();
     check.reproduced = Matches(claimed, check.played);

@@ -60,13 +60,13 @@ struct LevelSolution {
     std::size_t undecided { 0 };   // neither won nor lost within the time limit: the ball circles
     std::optional<AngleWindow> widest;
     double widestLaunchAt { 0 };
-    int widestBounces { 0 };       // along the flight at the widest window's centre
+    int widestBounces { 0 };   // along the flight at the widest window's centre
     float hintDegrees { 0 };
     double hintLaunchAt { 0 };
     bool hintWins { false };
     int hintBounces { 0 };
     std::optional<AngleWindow> hintWindow;
-    double seconds { 0 };          // time the solver took for this level
+    double seconds { 0 };   // time the solver took for this level
 };
 
 struct SolveResult {

@@ -21,8 +21,8 @@ public:
     Handle<Label> UnlockText;
     Handle<Image> ItemImage;
     Handle<Label> ItemNameText;
-    std::vector<Sprite> ItemSprites;   // item 1 first; each sprite's name is the item's display name
-    std::vector<EnglishText> ItemNames; // item 1 first: the names as the shop shows them, in the player's language
+    std::vector<Sprite> ItemSprites;      // item 1 first; each sprite's name is the item's display name
+    std::vector<EnglishText> ItemNames;   // item 1 first: the names as the shop shows them, in the player's language
     Handle<Button> OKButton;
     Handle<Entity> CrossButton;
     Handle<Image> crossButtonImage;
@@ -78,7 +78,7 @@ private:
     bool open { false };
     bool openedBehindCover { false };
     bool ofTheScreen { false };   // the message shown belongs to the screen under it
-    bool swapping { false };   // a swap behind the cover is under way
+    bool swapping { false };      // a swap behind the cover is under way
 };
 
 }

@@ -7,7 +7,7 @@ namespace brimoza {
 class Ball {
 public:
     int id { 0 };
-    static constexpr int LastBall = 5;  // skins 0 to 5
+    static constexpr int LastBall = 5;   // skins 0 to 5
 
     Ball() = default;
     explicit Ball(int ballId)

@@ -29,7 +29,8 @@ const Json* Lookup(const Json& object, const char* key, Check isRightType, const
 
 void ReadField(const Json& object, const char* key, int& field)
 {
-    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_number_integer(); }, "an integer")) {
+    if (const Json* value = Lookup(
+            object, key, [](const Json& v) { return v.is_number_integer(); }, "an integer")) {
         auto number = value->get<std::int64_t>();
         if (number < INT32_MIN || number > INT32_MAX)
             throw UnreadableRecord(std::string("\"") + key + "\" is out of range");
@@ -49,19 +50,22 @@ void ReadField(const Json& object, const char* key, int& field, int lowest, int 
 
 void ReadField(const Json& object, const char* key, bool& field)
 {
-    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_boolean(); }, "true or false"))
+    if (const Json* value = Lookup(
+            object, key, [](const Json& v) { return v.is_boolean(); }, "true or false"))
         field = value->get<bool>();
 }
 
 void ReadField(const Json& object, const char* key, float& field)
 {
-    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_number(); }, "a number"))
+    if (const Json* value = Lookup(
+            object, key, [](const Json& v) { return v.is_number(); }, "a number"))
         field = value->get<float>();
 }
 
 void ReadField(const Json& object, const char* key, std::string& field)
 {
-    if (const Json* value = Lookup(object, key, [](const Json& v) { return v.is_string(); }, "a text"))
+    if (const Json* value = Lookup(
+            object, key, [](const Json& v) { return v.is_string(); }, "a text"))
         field = value->get<std::string>();
 }
 

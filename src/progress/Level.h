@@ -6,9 +6,9 @@ namespace brimoza {
 // One unlocked level of the player record.
 class Level {
 public:
-    int LN { 1 };       // level number, 1 to 64
-    int TS { 0 };       // stars earned
-    bool iC { false };  // completed
+    int LN { 1 };        // level number, 1 to 64
+    int TS { 0 };        // stars earned
+    bool iC { false };   // completed
 
     static constexpr int LastLevelNumber = 64;
     static constexpr int MostStars = 3;

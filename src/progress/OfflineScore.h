@@ -8,8 +8,8 @@ namespace brimoza {
 class OfflineScore {
 public:
     std::string PlayerName;
-    int Level { 0 };     // levels completed in the run
-    float Time { 0 };    // seconds of game time
+    int Level { 0 };    // levels completed in the run
+    float Time { 0 };   // seconds of game time
 
     OfflineScore(std::string playerName, int level, float time)
         : PlayerName(std::move(playerName))

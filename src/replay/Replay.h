@@ -25,22 +25,27 @@ inline constexpr std::size_t MostReplayAttempts = 1024;
 inline constexpr int MostReplaySteps = 30000;
 
 struct ReplayLaunch {
-    int step { 0 };        // the level's fixed step on which the ball took it
-    Vec2 direction;        // as the game held it
+    int step { 0 };   // the level's fixed step on which the ball took it
+    Vec2 direction;   // as the game held it
 };
 
-enum class AttemptEnd { Won, Failed, Restarted, Left };
+enum class AttemptEnd {
+    Won,
+    Failed,
+    Restarted,
+    Left
+};
 
 struct ReplayAttempt {
-    std::string level;     // the level file's name, e.g. level06.json
-    std::string digest;    // ContentDigest of that file's bytes
-    int ball { 0 };        // the skin flown
+    std::string level;    // the level file's name, e.g. level06.json
+    std::string digest;   // ContentDigest of that file's bytes
+    int ball { 0 };       // the skin flown
     std::optional<ReplayLaunch> launch;
     // The fixed steps on which the level was paused and resumed: the speed-run clock stands still
     // from the one to the other, while the level takes the steps of the pause panel coming in.
     std::vector<std::pair<int, int>> pauses;
     AttemptEnd end { AttemptEnd::Won };
-    int endStep { 0 };     // the fixed step the attempt ended on
+    int endStep { 0 };   // the fixed step the attempt ended on
     // Won or failed: ContentDigest of the ball's place and velocity as the level ended, bit for bit,
     // so that a launch changed by the least bit is told apart even when it ends alike.
     std::string ballState;

@@ -93,8 +93,7 @@ void ReplayRecorder::Start(const std::string& level, const std::string& digest, 
         auto kept = restart.base() == m_replay.attempts.begin() ? m_replay.attempts.begin() + 1 : restart.base();
         m_replay.attempts.erase(m_replay.attempts.begin(), kept);
     }
-    m_replay.attempts.push_back({ .level = level, .digest = digest, .ball = moment.ball, .launch = {}, .pauses = {},
-        .end = AttemptEnd::Won, .endStep = 0, .ballState = {} });
+    m_replay.attempts.push_back({ .level = level, .digest = digest, .ball = moment.ball, .launch = {}, .pauses = {}, .end = AttemptEnd::Won, .endStep = 0, .ballState = {} });
     m_lastEnded = false;
     m_paused = false;
 }

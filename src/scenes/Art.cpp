@@ -50,8 +50,7 @@ Shape Pie(Vec2 centre, Vec2 size, float startAngle, float sweep, Colour colour)
 Shape Arc(Vec2 centre, float radius, float thickness, float startAngle, float sweep, Colour colour)
 {
     float diameter = 2 * radius + thickness;
-    return { .kind = Shape::Kind::Ring, .centre = centre, .size = { diameter, diameter }, .thickness = thickness, .startAngle = startAngle,
-        .sweep = sweep, .colour = colour };
+    return { .kind = Shape::Kind::Ring, .centre = centre, .size = { diameter, diameter }, .thickness = thickness, .startAngle = startAngle, .sweep = sweep, .colour = colour };
 }
 
 Shape Rounded(Vec2 centre, Vec2 size, float cornerRadius, Colour colour)

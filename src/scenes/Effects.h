@@ -9,6 +9,9 @@ namespace brimoza {
 // which open two seconds after an outcome the tools stop at, or on a pause they never ask for. None
 // of them touches the physics; built without them (Off) a level flies exactly the same, which is how
 // that is checked.
-enum class Effects { On, Off };
+enum class Effects {
+    On,
+    Off
+};
 
 }

@@ -23,7 +23,7 @@ inline constexpr ui::Box TimeTextBacking = Backing(TimeText, 16, 4);
 // The hints button at its anchor on a level screen; its count sits on its lower right corner,
 // reaching a little beyond it.
 inline constexpr ui::Box HintsButton { 480, 64, 88, 72 };
-inline constexpr ui::Box HintsCount { 30, 22, 36, 30 };  // on the hints button
+inline constexpr ui::Box HintsCount { 30, 22, 36, 30 };   // on the hints button
 
 // Under the restart button, while a flight has gone on a long time with nothing counted.
 inline constexpr ui::Box RestartSuggestion { 146, 118, 180, 28 };
@@ -31,7 +31,7 @@ inline constexpr ui::Box RestartSuggestionBacking = Backing(RestartSuggestion, 1
 
 struct CoveredBox {
     const char* name;
-    ui::Box box;  // on the screen
+    ui::Box box;   // on the screen
 };
 
 // Everything the top bar draws over the level, in any band, language or mode (the clock shows only

@@ -20,7 +20,13 @@ inline constexpr Colour DashColour = Colour::FromBytes(214, 218, 232);
 inline constexpr Colour GateColour = Colour::FromBytes(62, 196, 160);
 
 // A door shows both of its looks in play: it opens into a see-through ghost and shuts again.
-enum class WallLook { Plain, Counted, Killer, Door, OpenDoor };
+enum class WallLook {
+    Plain,
+    Counted,
+    Killer,
+    Door,
+    OpenDoor
+};
 
 WallLook FirstLookOf(const WallDesign& design);
 std::vector<WallLook> LooksOf(const WallDesign& design);

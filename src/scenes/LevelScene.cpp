@@ -20,7 +20,7 @@ constexpr std::size_t ShownProblems = 5;
 void BuildBrokenLevel(Entity& canvas, const std::string& problems)
 {
     Label& text = ui::MakeLabel(canvas, "LevelProblem", { 270, 420, 480, 300 }, problems, 20, palette::Muted);
-    text.shrinkToFit = true;  // never over the Back button
+    text.shrinkToFit = true;   // never over the Back button
     ui::MakeIconButton(canvas, "BackToMenu", { 270, 640, 120, 100 }, palette::Panel, "back").WireFromScene([] {
         if (GameManager* game = GameManager::Instance())
             game->LoadScene(SceneOrder::MainMenu, false);

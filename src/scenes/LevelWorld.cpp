@@ -44,10 +44,22 @@ constexpr Colour IntroductionColour = Colour::FromBytes(255, 236, 140);
 
 // A player who asked for less motion sees no shake, no pulse and a still sky; nothing that flies
 // changes.
-enum class Motion { Full, Reduced };
+enum class Motion {
+    Full,
+    Reduced
+};
 
 // Sprites stack in this order.
-enum Order { HintOrder = -10, WallOrder = 0, WallMarkOrder = 1, GateOrder = 5, DotOrder = 8, BallOrder = 10, EffectOrder = 15, EmojiOrder = 30 };
+enum Order {
+    HintOrder = -10,
+    WallOrder = 0,
+    WallMarkOrder = 1,
+    GateOrder = 5,
+    DotOrder = 8,
+    BallOrder = 10,
+    EffectOrder = 15,
+    EmojiOrder = 30
+};
 
 SpriteRenderer& AddSprite(Entity& entity, Sprite sprite, Vec2 size, Colour colour, int order)
 {

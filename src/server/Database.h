@@ -17,8 +17,8 @@ struct DatabaseError : std::runtime_error {
 
 struct StoredPlayer {
     std::string id;
-    std::string salt;        // hex, per player
-    std::string secretHash;  // hex: the secret hashed with the salt; the secret itself is never kept
+    std::string salt;         // hex, per player
+    std::string secretHash;   // hex: the secret hashed with the salt; the secret itself is never kept
     std::optional<std::string> name;
 };
 
@@ -35,11 +35,11 @@ struct StoredRun {
     std::int64_t number { 0 };   // given by the store, in the order runs were stored
     std::string playerId;
     std::string key;
-    std::string replay;          // the replay's text as submitted
+    std::string replay;   // the replay's text as submitted
     bool ranked { false };
     int levelsWon { 0 };
-    int clockSteps { 0 };        // the run's fixed steps on the speed-run clock, as the verifier played them
-    std::string reason;          // a refused run's: why
+    int clockSteps { 0 };   // the run's fixed steps on the speed-run clock, as the verifier played them
+    std::string reason;     // a refused run's: why
 };
 
 // A player's best ranked run and its place on the table.

@@ -14,7 +14,8 @@ std::uint32_t CodePoint(const std::string& text, std::size_t at, std::size_t& le
         length = 1;
         return first;
     }
-    length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
+    length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3
+                                               : 2;
     std::uint32_t value = first & (0x3f >> (length - 1));
     for (std::size_t i = 1; i < length; ++i)
         value = (value << 6) | (byte(i) & 0x3f);

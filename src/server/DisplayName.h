@@ -6,7 +6,7 @@
 
 namespace brimoza::server {
 
-inline constexpr std::size_t LongestName = 24;  // characters, suffix included
+inline constexpr std::size_t LongestName = 24;   // characters, suffix included
 
 struct NameProblem {
     std::string message;

@@ -17,7 +17,7 @@ namespace brimoza::server {
 
 struct RunVerdict {
     bool ranked { false };
-    std::string reason;    // a refused run's: why
+    std::string reason;   // a refused run's: why
     int levelsWon { 0 };
     int clockSteps { 0 };
 };

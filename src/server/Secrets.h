@@ -9,10 +9,10 @@
 namespace brimoza::server {
 
 struct NewCredentials {
-    std::string playerId;    // 32 hex digits
-    std::string secret;      // 43 characters of base64url: the only copy, for the device
-    std::string salt;        // hex
-    std::string secretHash;  // hex
+    std::string playerId;     // 32 hex digits
+    std::string secret;       // 43 characters of base64url: the only copy, for the device
+    std::string salt;         // hex
+    std::string secretHash;   // hex
 };
 
 NewCredentials MakeCredentials();

@@ -8,16 +8,16 @@
 namespace brimoza::server {
 
 struct ServerOptions {
-    std::filesystem::path dataFolder;  // the SQLite store's folder, when no database address is given
-    std::string databaseUrl;           // postgresql://... or postgres://...; empty for SQLite
+    std::filesystem::path dataFolder;   // the SQLite store's folder, when no database address is given
+    std::string databaseUrl;            // postgresql://... or postgres://...; empty for SQLite
     std::string host { "127.0.0.1" };
     int port { 8765 };
     int requestsPerAddressPerMinute { 600 };
     int requestsPerPlayerPerMinute { 120 };
-    std::filesystem::path assetDir;    // the levels runs are verified on
+    std::filesystem::path assetDir;   // the levels runs are verified on
     int verifiers { 2 };
     int verifyQueue { 32 };
-    bool verifier { false };           // run as one of a server's verifier processes
+    bool verifier { false };   // run as one of a server's verifier processes
     bool help { false };
 };
 

@@ -58,7 +58,8 @@ int RunServer(const std::vector<std::string>& arguments)
 {
     auto read = ReadServerOptions(arguments);
     if (auto* problem = std::get_if<std::string>(&read)) {
-        std::cerr << "brimoza-server: " << *problem << "\n" << ServerUsage;
+        std::cerr << "brimoza-server: " << *problem << "\n"
+                  << ServerUsage;
         return 2;
     }
     const ServerOptions& options = std::get<ServerOptions>(read);

@@ -24,8 +24,8 @@ struct VerifierError : std::runtime_error {
 };
 
 struct VerifierSettings {
-    std::filesystem::path program { "/proc/self/exe" };   // a brimoza-server
-    std::filesystem::path assetDir { BRIMOZA_ASSET_DIR };  // the levels runs are played on
+    std::filesystem::path program { "/proc/self/exe" };     // a brimoza-server
+    std::filesystem::path assetDir { BRIMOZA_ASSET_DIR };   // the levels runs are played on
     int workers { 2 };
     std::size_t queue { 32 };   // runs waiting for a verifier, past which a submission is told to retry
 };

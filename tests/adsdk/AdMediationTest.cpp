@@ -241,7 +241,8 @@ TEST_F(AdMediationTest, APolicyLinkWithoutABrowserSaysSoWithTheAddress)
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->IsShown());
     TapOnScreen("AdPrivacyPolicy");
-    ASSERT_TRUE(testing::RunUntilReally(*runtime, [&] { return note->IsShown(); }, 2));
+    ASSERT_TRUE(testing::RunUntilReally(
+        *runtime, [&] { return note->IsShown(); }, 2));
     EXPECT_EQ(note->Get<Label>()->text, std::string("No browser could be opened. The privacy policy is at ") + PolicyAddress);
 }
 
@@ -310,16 +311,14 @@ TEST_F(AdMediationTest, HalfFillFailsAndLoadsInTurnAcrossShowings)
     AdMediation& sdk = Start();
     sdk.Initialize();
     Run(0.1 + 0.5 + 0.5 + 0.05);
-    EXPECT_EQ(events, (Events { "initialized yes none", "interstitial loadFailed no fill (code 2)",
-                          "rewarded loadFailed no fill (code 2)", "interstitial loaded", "rewarded loaded" }));
+    EXPECT_EQ(events, (Events { "initialized yes none", "interstitial loadFailed no fill (code 2)", "rewarded loadFailed no fill (code 2)", "interstitial loaded", "rewarded loaded" }));
 
     events.clear();
     sdk.ShowInterstitial();
     Run(0.1);
     TapOnScreen("AdClose");
     Run(0.5 + 0.5 + 0.05);
-    EXPECT_EQ(events, (Events { "interstitial opened", "interstitial closed", "interstitial loadFailed no fill (code 2)",
-                          "interstitial loaded" }));
+    EXPECT_EQ(events, (Events { "interstitial opened", "interstitial closed", "interstitial loadFailed no fill (code 2)", "interstitial loaded" }));
 }
 
 TEST_F(AdMediationTest, InterstitialPlaysOverEverythingUntilClosedThenLoadsAgain)

@@ -93,7 +93,7 @@ TEST(AppTest, PrefsSetGetDeleteAndPrintOnAFolder)
     EXPECT_EQ(level.out, "7\n");
     EXPECT_EQ(Brimoza({ "prefs", "get", "language", "--data-dir", dir }).out, "ru\n");
     EXPECT_EQ(Brimoza({ "prefs", "--data-dir", dir }).out, R"({"language":"ru","level":7})"
-                                                            "\n");
+                                                           "\n");
 
     Outcome missing = Brimoza({ "prefs", "get", "gone", "--data-dir", dir });
     EXPECT_EQ(missing.code, 1);

@@ -82,7 +82,7 @@ TEST(HostileDataFilesTest, TheGameBootsPastEachAndSaysWhatItRefused)
         const char* file;
         std::function<void(const fs::path& file)> make;
         std::string said;
-        std::string thenShown;  // the defaults' privacy dialog, or the menu
+        std::string thenShown;   // the defaults' privacy dialog, or the menu
     };
     const Case cases[] = {
         { "ads.json", MakePipe, "[BrimozaAds] Cannot read FILE: it is a named pipe, not a file; using the defaults for every field",
@@ -113,4 +113,3 @@ TEST(HostileDataFilesTest, TheGameBootsPastEachAndSaysWhatItRefused)
 
 }
 }
-

@@ -85,27 +85,28 @@ TEST(KilledGameTest, AGameClosedDuringATutorialReplayStartsAgainAtTheMenu)
     std::filesystem::create_directories(data);
     std::ofstream(data / "ads.json") << R"({"privacyDialog": false})";
     std::ofstream(folder.Path() / "replay.scenario") << "set-pref isTutorial 2\n"
-                                                         "wait 2\n"
-                                                         "expect shown MainPanel\n"
-                                                         "tap TutorialButton\n"
-                                                         "wait 3\n"
-                                                         "expect scene 2\n"
-                                                         "expect shown TutorialHand\n"
-                                                         "where RestartButton\n"
-                                                         "wait 36000\n";
+                                                        "wait 2\n"
+                                                        "expect shown MainPanel\n"
+                                                        "tap TutorialButton\n"
+                                                        "wait 3\n"
+                                                        "expect scene 2\n"
+                                                        "expect shown TutorialHand\n"
+                                                        "where RestartButton\n"
+                                                        "wait 36000\n";
     {
         GameProcess game(data, folder.Path() / "replay.scenario");
         std::string seen;
-        ASSERT_TRUE(game.WaitForLine("RestartButton ", 120, seen)) << "the replay never showed; the game said:\n" << seen;
+        ASSERT_TRUE(game.WaitForLine("RestartButton ", 120, seen)) << "the replay never showed; the game said:\n"
+                                                                   << seen;
         ASSERT_TRUE(game.Terminate()) << "the game had ended before it was closed";
     }
 
     std::ofstream(folder.Path() / "restart.scenario") << "wait 2\n"
-                                                          "expect scene 1\n"
-                                                          "expect shown MainPanel\n"
-                                                          "expect hidden LanguagePanel\n"
-                                                          "expect shown HintsButton\n"
-                                                          "expect pref isTutorial 2\n";
+                                                         "expect scene 1\n"
+                                                         "expect shown MainPanel\n"
+                                                         "expect hidden LanguagePanel\n"
+                                                         "expect shown HintsButton\n"
+                                                         "expect pref isTutorial 2\n";
     std::ostringstream out;
     std::ostringstream err;
     int code = RunBrimoza({ "--headless", "--data-dir", data.string(), "--script", (folder.Path() / "restart.scenario").string() }, out, err);

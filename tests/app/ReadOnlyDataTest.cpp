@@ -86,7 +86,7 @@ TEST(ReadOnlyDataTest, ProgressCommittedOnlyToTheLogIsReadWhereNothingMayBeWritt
     std::filesystem::remove(store.string() + "-shm");
     ASSERT_GT(std::filesystem::file_size(store.string() + "-wal"), 0u);
     const auto before = FilesIn(data.Path());
-    testing::TempFolder copied;  // the same files, for the game on a disk it cannot write
+    testing::TempFolder copied;   // the same files, for the game on a disk it cannot write
     for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
         std::filesystem::copy_file(entry.path(), copied.Path() / entry.path().filename());
 

@@ -31,22 +31,24 @@ std::pair<std::string, int> Inspect(const fs::path& file)
     sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::string check;
     int rows = -1;
-    sqlite3_exec(db, "PRAGMA quick_check", [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-        return 0;
-    }, &check, nullptr);
-    sqlite3_exec(db, "SELECT count(*) FROM prefs", [](void* out, int, char** values, char**) {
-        *static_cast<int*>(out) = std::stoi(values[0]);
-        return 0;
-    }, &rows, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA quick_check", [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &check, nullptr);
+    sqlite3_exec(
+        db, "SELECT count(*) FROM prefs", [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::stoi(values[0]);
+            return 0;
+        },
+        &rows, nullptr);
     sqlite3_close(db);
     return { check, rows };
 }
 
-constexpr const char* LevelOneWon
-    = R"({"CB":0,"AR":false,"Hints":3,"LevelsProperty":[{"LN":1,"TS":3,"iC":true},{"LN":2,"TS":0,"iC":false}],"Balls":[{"id":0}]})";
-constexpr const char* LevelTwoWon
-    = R"({"CB":0,"AR":false,"Hints":3,"LevelsProperty":[{"LN":1,"TS":3,"iC":true},{"LN":2,"TS":3,"iC":true},{"LN":3,"TS":0,"iC":false}],"Balls":[{"id":0}]})";
+constexpr const char* LevelOneWon = R"({"CB":0,"AR":false,"Hints":3,"LevelsProperty":[{"LN":1,"TS":3,"iC":true},{"LN":2,"TS":0,"iC":false}],"Balls":[{"id":0}]})";
+constexpr const char* LevelTwoWon = R"({"CB":0,"AR":false,"Hints":3,"LevelsProperty":[{"LN":1,"TS":3,"iC":true},{"LN":2,"TS":3,"iC":true},{"LN":3,"TS":0,"iC":false}],"Balls":[{"id":0}]})";
 constexpr const char* OneRun = R"({"scores":[{"PlayerName":"Guest","Level":4,"Time":61.5}]})";
 
 struct StoreRecoveryTest : ::testing::Test {
@@ -95,7 +97,7 @@ struct StoreRecoveryTest : ::testing::Test {
 // written into, such a file loses rows and then cannot be opened at all.
 struct Damage {
     const char* name;
-    std::vector<std::pair<int, int>> flips;  // byte offset, bit
+    std::vector<std::pair<int, int>> flips;   // byte offset, bit
 };
 
 TEST_F(StoreRecoveryTest, ADamagedStoreIsSetAsideAsItWasAndPlayGoesOnInAFreshOneWithEveryRowThatReads)
@@ -147,8 +149,7 @@ TEST_F(StoreRecoveryTest, AnUnreadableRecordIsToldOnScreenListedByPrefsAndCanBeR
     Outcome played = Play("wait 3\nexpect scene 1\nexpect text TotalStars 0\nexpect text InformationText Some of your saved progress "
                           "could not be read, so it started afresh. What was stored has been kept aside and can be restored.\n");
     EXPECT_EQ(played.code, 0) << played.out << played.err;
-    EXPECT_EQ(Prefs({ "set-aside" }).out, "PlayerData.unreadable: what PlayerData held, " + std::to_string(garbage.size())
-            + " bytes (brimoza prefs restore PlayerData.unreadable)\n");
+    EXPECT_EQ(Prefs({ "set-aside" }).out, "PlayerData.unreadable: what PlayerData held, " + std::to_string(garbage.size()) + " bytes (brimoza prefs restore PlayerData.unreadable)\n");
 
     Outcome restored = Prefs({ "restore", "PlayerData.unreadable" });
     EXPECT_EQ(restored.code, 0) << restored.err;

@@ -49,7 +49,8 @@ TEST(WebAddressTest, AScreenIsToldWhenNoBrowserCanBeStarted)
         Component& watcher = screen.Add<Label>();
         bool told = false;
         OpenWebAddress("https://example.org/privacy", watcher, [&] { told = true; });
-        bool ended = testing::RunUntilReally(runtime, [&] { return told; }, test.told ? 2 : 0.3);
+        bool ended = testing::RunUntilReally(
+            runtime, [&] { return told; }, test.told ? 2 : 0.3);
         EXPECT_EQ(ended, test.told);
         EXPECT_EQ(told, test.told);
     }

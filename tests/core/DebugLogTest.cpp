@@ -19,7 +19,7 @@ TEST(DebugLogTest, TheFileIsRotatedAtItsLimitKeepingOneOldFileAndMemoryKeepsTheL
     {
         DebugLog log(file, false, 200);
         for (int i = 0; i < Written; ++i)
-            log.Write("line " + std::to_string(1000 + i));  // 10 bytes a line with its newline
+            log.Write("line " + std::to_string(1000 + i));   // 10 bytes a line with its newline
         ASSERT_GE(log.Lines().size(), DebugLog::KeptLines);
         EXPECT_LE(log.Lines().size(), 2 * DebugLog::KeptLines);
         EXPECT_EQ(log.Lines().back(), "line " + std::to_string(1000 + Written - 1));

@@ -22,10 +22,12 @@ namespace fs = std::filesystem;
 // A fresh folder under the system temp directory, removed with everything in it.
 class TempFolder {
 public:
-    TempFolder() : path_(fs::temp_directory_path() / UniqueName()) { fs::create_directories(path_); }
-    ~TempFolder() {
+    TempFolder()
+        : path_(fs::temp_directory_path() / UniqueName()) { fs::create_directories(path_); }
+    ~TempFolder()
+    {
         std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);  // undo a read-only case
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);   // undo a read-only case
         fs::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
@@ -34,8 +36,9 @@ public:
     const fs::path& Path() const { return path_; }
 
 private:
-    static std::string UniqueName() {
-        return "brimoza-kvs-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    static std::string UniqueName()
+    {
+        return "brimoza-kvs-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}());
     }
     fs::path path_;
 };
@@ -43,14 +46,16 @@ private:
 // A second, plain SQLite connection: plants rows the store never writes and holds locks.
 class RawConnection {
 public:
-    explicit RawConnection(const fs::path& file) {
+    explicit RawConnection(const fs::path& file)
+    {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << sqlite3_errmsg(db_);
     }
     ~RawConnection() { sqlite3_close(db_); }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    void Exec(const std::string& sql) {
+    void Exec(const std::string& sql)
+    {
         EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
     }
 
@@ -58,7 +63,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-bool Contains(const std::string& text, const std::string& part) {
+bool Contains(const std::string& text, const std::string& part)
+{
     return text.find(part) != std::string::npos;
 }
 
@@ -67,28 +73,31 @@ public:
     const fs::path& Folder() const { return folder_.Path(); }
     fs::path File() const { return folder_.Path() / "prefs.sqlite"; }
 
-    KeyValueStore Open(const fs::path& file) {
+    KeyValueStore Open(const fs::path& file)
+    {
         return KeyValueStore(file, [this](const std::string& message) { reports_.push_back(message); });
     }
     KeyValueStore Open() { return Open(File()); }
 
-    std::optional<RawConnection> lockHolder;  // kept alive for the whole test when a case needs a lock
+    std::optional<RawConnection> lockHolder;   // kept alive for the whole test when a case needs a lock
 
 protected:
     TempFolder folder_;
     std::vector<std::string> reports_;
 };
 
-TEST_F(KeyValueStoreTest, IntsAndStringsSurviveReopeningTheFile) {
+TEST_F(KeyValueStoreTest, IntsAndStringsSurviveReopeningTheFile)
+{
     const std::vector<std::pair<std::string, int>> ints = {
-        {"zero", 0}, {"negative", -42}, {"max", INT_MAX}, {"min", INT_MIN}};
+        { "zero", 0 }, { "negative", -42 }, { "max", INT_MAX }, { "min", INT_MIN }
+    };
     const std::vector<std::pair<std::string, std::string>> strings = {
-        {"empty", ""},
-        {"quotes", R"(it's "quoted" \ and back\slashed)"},
-        {"unicode", "Brimoza \u2014 \u00fcn\u00efc\u00f8d\u00e9 \u65e5\u672c\u8a9e \U0001F9E9"},
-        {"sql", "'); DROP TABLE prefs; --"},
-        {"json", R"({"level":3,"stars":[1,2,3]})"},
-        {"key with 'quotes', \"doubles\" and \u2713", "value"},
+        { "empty", "" },
+        { "quotes", R"(it's "quoted" \ and back\slashed)" },
+        { "unicode", "Brimoza \u2014 \u00fcn\u00efc\u00f8d\u00e9 \u65e5\u672c\u8a9e \U0001F9E9" },
+        { "sql", "'); DROP TABLE prefs; --" },
+        { "json", R"({"level":3,"stars":[1,2,3]})" },
+        { "key with 'quotes', \"doubles\" and \u2713", "value" },
     };
     {
         KeyValueStore store = Open();
@@ -103,12 +112,13 @@ TEST_F(KeyValueStoreTest, IntsAndStringsSurviveReopeningTheFile) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(KeyValueStoreTest, FallbackWhenMissingOrOfTheOtherType) {
+TEST_F(KeyValueStoreTest, FallbackWhenMissingOrOfTheOtherType)
+{
     {
         KeyValueStore store = Open();
         store.SetInt("number", 42);
         store.SetString("text", "hello");
-        store.SetString("digits", "123");  // text that looks like a number is still text
+        store.SetString("digits", "123");   // text that looks like a number is still text
     }
     const KeyValueStore reopened = Open();
     struct Case {
@@ -116,8 +126,8 @@ TEST_F(KeyValueStoreTest, FallbackWhenMissingOrOfTheOtherType) {
         int expectedInt;
         const char* expectedString;
     };
-    for (const Case& c : {Case{"number", 42, "fb"}, Case{"text", -1, "hello"}, Case{"digits", -1, "123"},
-                          Case{"missing", -1, "fb"}}) {
+    for (const Case& c : { Case { "number", 42, "fb" }, Case { "text", -1, "hello" }, Case { "digits", -1, "123" },
+             Case { "missing", -1, "fb" } }) {
         EXPECT_EQ(reopened.GetInt(c.key, -1), c.expectedInt) << c.key;
         EXPECT_EQ(reopened.GetString(c.key, "fb"), c.expectedString) << c.key;
     }
@@ -125,7 +135,8 @@ TEST_F(KeyValueStoreTest, FallbackWhenMissingOrOfTheOtherType) {
     EXPECT_EQ(reopened.GetString("number"), "");
 }
 
-TEST_F(KeyValueStoreTest, OverwritingAKeyChangesItsTypeOnDisk) {
+TEST_F(KeyValueStoreTest, OverwritingAKeyChangesItsTypeOnDisk)
+{
     {
         KeyValueStore store = Open();
         store.SetInt("slot", 5);
@@ -140,7 +151,8 @@ TEST_F(KeyValueStoreTest, OverwritingAKeyChangesItsTypeOnDisk) {
     EXPECT_EQ(reopened.GetString("other", "fb"), "fb");
 }
 
-TEST_F(KeyValueStoreTest, DeletedKeysStayDeletedAfterReopening) {
+TEST_F(KeyValueStoreTest, DeletedKeysStayDeletedAfterReopening)
+{
     {
         KeyValueStore store = Open();
         store.SetInt("keep", 1);
@@ -157,7 +169,8 @@ TEST_F(KeyValueStoreTest, DeletedKeysStayDeletedAfterReopening) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(KeyValueStoreTest, ToJsonListsEveryEntrySortedByKey) {
+TEST_F(KeyValueStoreTest, ToJsonListsEveryEntrySortedByKey)
+{
     const std::string expected = R"({"alpha":"first","mid":-3,"quote":"say \"hi\"","zeta":1})";
     {
         KeyValueStore store = Open();
@@ -171,7 +184,8 @@ TEST_F(KeyValueStoreTest, ToJsonListsEveryEntrySortedByKey) {
     EXPECT_EQ(KeyValueStore::InMemory().ToJson().dump(), "{}");
 }
 
-TEST_F(KeyValueStoreTest, MovedStoreKeepsWritingToTheSameFile) {
+TEST_F(KeyValueStoreTest, MovedStoreKeepsWritingToTheSameFile)
+{
     KeyValueStore original = Open();
     original.SetInt("before", 1);
     KeyValueStore moved = std::move(original);
@@ -187,9 +201,10 @@ TEST_F(KeyValueStoreTest, MovedStoreKeepsWritingToTheSameFile) {
     EXPECT_EQ(reopened.GetInt("after-assign"), 3);
 }
 
-TEST_F(KeyValueStoreTest, InMemoryStoreNeverTouchesTheDisk) {
+TEST_F(KeyValueStoreTest, InMemoryStoreNeverTouchesTheDisk)
+{
     const fs::path previous = fs::current_path();
-    fs::current_path(Folder());  // a file created under any relative name would land here
+    fs::current_path(Folder());   // a file created under any relative name would land here
     KeyValueStore store = KeyValueStore::InMemory();
     store.SetInt("a", 1);
     store.SetString("b", "two");
@@ -202,14 +217,15 @@ TEST_F(KeyValueStoreTest, InMemoryStoreNeverTouchesTheDisk) {
     EXPECT_TRUE(fs::is_empty(Folder()));
 }
 
-TEST_F(KeyValueStoreTest, BlockedWriteFallsBackToMemoryAndNeverWritesAgain) {
+TEST_F(KeyValueStoreTest, BlockedWriteFallsBackToMemoryAndNeverWritesAgain)
+{
     KeyValueStore store = Open();
     store.SetInt("before", 1);
     {
         RawConnection otherWriter(File());
         otherWriter.Exec("BEGIN IMMEDIATE");
         store.SetInt("during", 2);
-    }  // the other writer lets go, yet the store must stay on memory
+    }   // the other writer lets go, yet the store must stay on memory
     store.SetInt("after", 3);
 
     EXPECT_FALSE(store.IsPersistent());
@@ -225,7 +241,8 @@ TEST_F(KeyValueStoreTest, BlockedWriteFallsBackToMemoryAndNeverWritesAgain) {
     EXPECT_FALSE(reopened.HasKey("after"));
 }
 
-TEST_F(KeyValueStoreTest, WorksWithoutAReportCallback) {
+TEST_F(KeyValueStoreTest, WorksWithoutAReportCallback)
+{
     std::ofstream(Folder() / "blocker") << "a file where a folder should be";
     KeyValueStore store(Folder() / "blocker" / "prefs.sqlite", {});
     store.SetInt("level", 4);
@@ -236,18 +253,19 @@ TEST_F(KeyValueStoreTest, WorksWithoutAReportCallback) {
 // Places where the store cannot keep a file.
 struct BrokenLocation {
     const char* name;
-    fs::path (*prepare)(KeyValueStoreTest& test);  // returns the file to open
-    const char* sqliteError;                       // SQLite's own text, expected in the report
-    bool needsPermissionChecks;  // run without root, which writes through chmod
+    fs::path (*prepare)(KeyValueStoreTest& test);   // returns the file to open
+    const char* sqliteError;                        // SQLite's own text, expected in the report
+    bool needsPermissionChecks;                     // run without root, which writes through chmod
 };
 
 void PrintTo(const BrokenLocation& location, std::ostream* out) { *out << location.name; }
 
-class BrokenLocationTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenLocation> {};
+class BrokenLocationTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenLocation> { };
 
 // Prepares the place, writes through a store opened there and tells what the store did, as JSON:
 // it may run in a child process of its own (RunWithoutRoot).
-std::string WriteInBrokenLocation(KeyValueStoreTest& test, const BrokenLocation& location) {
+std::string WriteInBrokenLocation(KeyValueStoreTest& test, const BrokenLocation& location)
+{
     const fs::path file = location.prepare(test);
     std::vector<std::string> reports;
     KeyValueStore store(file, [&reports](const std::string& message) { reports.push_back(message); });
@@ -256,19 +274,20 @@ std::string WriteInBrokenLocation(KeyValueStoreTest& test, const BrokenLocation&
         store.SetString("name", "value " + std::to_string(i));
         store.DeleteKey("gone");
     }
-    return nlohmann::json{{"file", file.string()},
-                          {"persistent", store.IsPersistent()},
-                          {"count", store.GetInt("count")},
-                          {"name", store.GetString("name")},
-                          {"reports", reports}}
+    return nlohmann::json { { "file", file.string() },
+        { "persistent", store.IsPersistent() },
+        { "count", store.GetInt("count") },
+        { "name", store.GetString("name") },
+        { "reports", reports } }
         .dump();
 }
 
-TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce) {
+TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce)
+{
     const BrokenLocation& location = GetParam();
     auto write = [&] { return WriteInBrokenLocation(*this, location); };
     const testing::WithoutRootRun run =
-        location.needsPermissionChecks ? testing::RunWithoutRoot(write, Folder()) : testing::WithoutRootRun{write(), {}};
+        location.needsPermissionChecks ? testing::RunWithoutRoot(write, Folder()) : testing::WithoutRootRun { write(), {} };
     ASSERT_EQ(run.problem, "");
     const nlohmann::json outcome = nlohmann::json::parse(run.output);
     EXPECT_FALSE(outcome["persistent"].get<bool>());
@@ -283,59 +302,60 @@ TEST_P(BrokenLocationTest, KeepsWorkingInMemoryAndReportsOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Locations, BrokenLocationTest,
     ::testing::Values(
-        BrokenLocation{"ParentIsARegularFile",
-                       [](KeyValueStoreTest& test) {
-                           std::ofstream(test.Folder() / "blocker") << "a file where a folder should be";
-                           return test.Folder() / "blocker" / "prefs.sqlite";
-                       },
-                       "unable to open database file", false},
-        BrokenLocation{"DirectoryInPlaceOfTheFile",
-                       [](KeyValueStoreTest& test) {
-                           fs::create_directory(test.File());
-                           return test.File();
-                       },
-                       "unable to open database file", false},
-        BrokenLocation{"GarbageBytes",
-                       [](KeyValueStoreTest& test) {
-                           std::ofstream garbage(test.File(), std::ios::binary);
-                           for (int i = 0; i < 300; ++i) garbage << "this is not a database ";
-                           return test.File();
-                       },
-                       "file is not a database", false},
-        BrokenLocation{"HeldByAnotherWriter",
-                       [](KeyValueStoreTest& test) {
-                           test.lockHolder.emplace(test.File());
-                           test.lockHolder->Exec("CREATE TABLE other(x); BEGIN EXCLUSIVE; INSERT INTO other VALUES(1)");
-                           return test.File();
-                       },
-                       "database is locked", false},
-        BrokenLocation{"ReadOnlyFolder",
-                       [](KeyValueStoreTest& test) {
-                           fs::permissions(test.Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-                           return test.File();
-                       },
-                       "unable to open database file", true},
-        BrokenLocation{"ReadOnlyFile",
-                       [](KeyValueStoreTest& test) {
-                           KeyValueStore(test.File(), {}).SetInt("seed", 1);
-                           fs::permissions(test.File(), fs::perms::owner_read);
-                           return test.File();
-                       },
-                       "readonly database", true}),
+        BrokenLocation { "ParentIsARegularFile",
+            [](KeyValueStoreTest& test) {
+                std::ofstream(test.Folder() / "blocker") << "a file where a folder should be";
+                return test.Folder() / "blocker" / "prefs.sqlite";
+            },
+            "unable to open database file", false },
+        BrokenLocation { "DirectoryInPlaceOfTheFile",
+            [](KeyValueStoreTest& test) {
+                fs::create_directory(test.File());
+                return test.File();
+            },
+            "unable to open database file", false },
+        BrokenLocation { "GarbageBytes",
+            [](KeyValueStoreTest& test) {
+                std::ofstream garbage(test.File(), std::ios::binary);
+                for (int i = 0; i < 300; ++i) garbage << "this is not a database ";
+                return test.File();
+            },
+            "file is not a database", false },
+        BrokenLocation { "HeldByAnotherWriter",
+            [](KeyValueStoreTest& test) {
+                test.lockHolder.emplace(test.File());
+                test.lockHolder->Exec("CREATE TABLE other(x); BEGIN EXCLUSIVE; INSERT INTO other VALUES(1)");
+                return test.File();
+            },
+            "database is locked", false },
+        BrokenLocation { "ReadOnlyFolder",
+            [](KeyValueStoreTest& test) {
+                fs::permissions(test.Folder(), fs::perms::owner_read | fs::perms::owner_exec);
+                return test.File();
+            },
+            "unable to open database file", true },
+        BrokenLocation { "ReadOnlyFile",
+            [](KeyValueStoreTest& test) {
+                KeyValueStore(test.File(), {}).SetInt("seed", 1);
+                fs::permissions(test.File(), fs::perms::owner_read);
+                return test.File();
+            },
+            "readonly database", true }),
     [](const ::testing::TestParamInfo<BrokenLocation>& info) { return std::string(info.param.name); });
 
 // Rows the store never writes itself, as another tool or an old build might leave them.
 struct MalformedRow {
     const char* name;
     const char* insert;
-    const char* reported;  // how the report names the row
+    const char* reported;   // how the report names the row
 };
 
 void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
-class MalformedRowTest : public KeyValueStoreTest, public ::testing::WithParamInterface<MalformedRow> {};
+class MalformedRowTest : public KeyValueStoreTest, public ::testing::WithParamInterface<MalformedRow> { };
 
-TEST_P(MalformedRowTest, IsSkippedWithAReportWhileTheRestLoads) {
+TEST_P(MalformedRowTest, IsSkippedWithAReportWhileTheRestLoads)
+{
     {
         KeyValueStore store = Open();
         store.SetString("good", "kept");
@@ -353,17 +373,17 @@ TEST_P(MalformedRowTest, IsSkippedWithAReportWhileTheRestLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, MalformedRowTest,
     ::testing::Values(
-        MalformedRow{"BothValues", "INSERT INTO prefs VALUES('both', 1, 'one')", "'both'"},
-        MalformedRow{"NeitherValue", "INSERT INTO prefs VALUES('neither', NULL, NULL)", "'neither'"},
-        MalformedRow{"RealNumber", "INSERT INTO prefs VALUES('real', 2.5, NULL)", "'real'"},
-        MalformedRow{"IntegerBeyondInt", "INSERT INTO prefs VALUES('huge', 9000000000, NULL)", "'huge'"},
-        MalformedRow{"TextInTheIntColumn", "INSERT INTO prefs VALUES('word', 'abc', NULL)", "'word'"},
-        MalformedRow{"BlobAsText", "INSERT INTO prefs VALUES('blob', NULL, X'00FF')", "'blob'"},
-        MalformedRow{"MalformedUtf8Text", "INSERT INTO prefs VALUES('latin1', NULL, CAST(X'E9' AS TEXT))",
-                     "'latin1'"},
-        MalformedRow{"BlobKey", "INSERT INTO prefs VALUES(X'01', 1, NULL)", "key is not UTF-8 text"},
-        MalformedRow{"NullKey", "INSERT INTO prefs VALUES(NULL, 1, NULL)", "key is not UTF-8 text"}),
+        MalformedRow { "BothValues", "INSERT INTO prefs VALUES('both', 1, 'one')", "'both'" },
+        MalformedRow { "NeitherValue", "INSERT INTO prefs VALUES('neither', NULL, NULL)", "'neither'" },
+        MalformedRow { "RealNumber", "INSERT INTO prefs VALUES('real', 2.5, NULL)", "'real'" },
+        MalformedRow { "IntegerBeyondInt", "INSERT INTO prefs VALUES('huge', 9000000000, NULL)", "'huge'" },
+        MalformedRow { "TextInTheIntColumn", "INSERT INTO prefs VALUES('word', 'abc', NULL)", "'word'" },
+        MalformedRow { "BlobAsText", "INSERT INTO prefs VALUES('blob', NULL, X'00FF')", "'blob'" },
+        MalformedRow { "MalformedUtf8Text", "INSERT INTO prefs VALUES('latin1', NULL, CAST(X'E9' AS TEXT))",
+            "'latin1'" },
+        MalformedRow { "BlobKey", "INSERT INTO prefs VALUES(X'01', 1, NULL)", "key is not UTF-8 text" },
+        MalformedRow { "NullKey", "INSERT INTO prefs VALUES(NULL, 1, NULL)", "key is not UTF-8 text" }),
     [](const ::testing::TestParamInfo<MalformedRow>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace brimoza
+}   // namespace
+}   // namespace brimoza

@@ -23,8 +23,7 @@ Target Ramp(Uint32 format)
     // such a surface leaves one there.
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            static_cast<Uint32*>(target.surface->pixels)[y * target.surface->pitch / 4 + x]
-                = Uint32(y) << 24 | (SDL_MapRGB(target.surface->format, Uint8(x), Uint8(255 - x), Uint8(x ^ 0x5A)) & 0xFFFFFF);
+            static_cast<Uint32*>(target.surface->pixels)[y * target.surface->pitch / 4 + x] = Uint32(y) << 24 | (SDL_MapRGB(target.surface->format, Uint8(x), Uint8(255 - x), Uint8(x ^ 0x5A)) & 0xFFFFFF);
     target.renderer.reset(SDL_CreateSoftwareRenderer(target.surface.get()));
     SDL_SetRenderDrawBlendMode(target.renderer.get(), SDL_BLENDMODE_BLEND);
     return target;

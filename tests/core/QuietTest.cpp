@@ -61,7 +61,7 @@ TEST_F(QuietTest, AStillGameWaitsForInputAndAnythingThatStepsUnheardKeepsItAwake
     RunFrames(runtime, 1);
     EXPECT_EQ(runtime.QuietFor(), QuietForever) << "a hidden object takes no steps";
 
-    runtime.Post([] { });
+    runtime.Post([] {});
     EXPECT_EQ(runtime.QuietFor(), 0) << "a posted event";
     RunFrames(runtime, 1);
     EXPECT_EQ(runtime.QuietFor(), QuietForever);

@@ -261,7 +261,7 @@ struct FillCase {
     const char* name;
     Image::Fill fill;
     float amount;
-    std::vector<Vec2> shown;    // offsets from the image's centre
+    std::vector<Vec2> shown;   // offsets from the image's centre
     std::vector<Vec2> hidden;
 };
 

@@ -97,8 +97,7 @@ TEST_F(RuntimeTest, AComponentWaitingManyFramesHasItsFirstFrameOnceItIsShownOrAd
     runtime.Create("late").Add<Journal>(lines, "late");
     RunFrames(runtime, 1);
 
-    EXPECT_EQ(lines, (std::vector<std::string> { "loner.shown", "loner.first", "child.frame", "loner.frame", "late.created", "late.shown",
-                         "late.first", "child.frame", "loner.frame", "late.frame" }));
+    EXPECT_EQ(lines, (std::vector<std::string> { "loner.shown", "loner.first", "child.frame", "loner.frame", "late.created", "late.shown", "late.first", "child.frame", "loner.frame", "late.frame" }));
 }
 
 // A hidden object is off the step lists in effect: none of its per-frame, fixed or late hooks runs,

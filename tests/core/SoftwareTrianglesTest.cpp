@@ -70,39 +70,39 @@ TEST(SoftwareTriangles, FillsTheSamePixelsAsTheTrianglesDrawnOneByOne)
     int drawn = 0, opaqueHandedBack = 0;
     // Through a scratch picture, and straight into the output.
     for (bool direct : { false, true })
-    for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
-        for (const Shape& shape : EveryKind())
-            for (int placement = 0; placement < 60; ++placement) {
-                SCOPED_TRACE(testing::Message() << (direct ? "direct" : "scratch") << ", format " << SDL_GetPixelFormatName(format) << ", kind "
-                                                << int(shape.kind) << ", placement " << placement);
-                float size = placement < 20 ? 1 + unit(random) * 6 : 6 + unit(random) * 260;
-                Vec2 scale { size * (0.4f + unit(random)), size * (0.4f + unit(random)) };
-                float turn = unit(random) * 6.283f;
-                SDL_FPoint centre { -20 + unit(random) * 360, -20 + unit(random) * 280 };
-                Mesh mesh;
-                AppendShape(shape, scale, mesh);
-                std::vector<SDL_FPoint> placed;
-                for (Vec2 p : mesh.points) {
-                    float x = p.x * scale.x, y = -p.y * scale.y;
-                    placed.push_back({ centre.x + x * std::cos(turn) - y * std::sin(turn), centre.y + x * std::sin(turn) + y * std::cos(turn) });
-                }
-                SDL_Color colour { Uint8(random() % 256), Uint8(random() % 256), Uint8(random() % 256), Uint8(placement % 3 == 0 ? 255 : 1 + random() % 254) };
-                SDL_Rect clip = placement % 4 == 0 ? SDL_Rect { 30, 20, 200, 150 } : SDL_Rect { 0, 0, 320, 240 };
+        for (Uint32 format : { SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888 })
+            for (const Shape& shape : EveryKind())
+                for (int placement = 0; placement < 60; ++placement) {
+                    SCOPED_TRACE(testing::Message() << (direct ? "direct" : "scratch") << ", format " << SDL_GetPixelFormatName(format) << ", kind "
+                                                    << int(shape.kind) << ", placement " << placement);
+                    float size = placement < 20 ? 1 + unit(random) * 6 : 6 + unit(random) * 260;
+                    Vec2 scale { size * (0.4f + unit(random)), size * (0.4f + unit(random)) };
+                    float turn = unit(random) * 6.283f;
+                    SDL_FPoint centre { -20 + unit(random) * 360, -20 + unit(random) * 280 };
+                    Mesh mesh;
+                    AppendShape(shape, scale, mesh);
+                    std::vector<SDL_FPoint> placed;
+                    for (Vec2 p : mesh.points) {
+                        float x = p.x * scale.x, y = -p.y * scale.y;
+                        placed.push_back({ centre.x + x * std::cos(turn) - y * std::sin(turn), centre.y + x * std::sin(turn) + y * std::cos(turn) });
+                    }
+                    SDL_Color colour { Uint8(random() % 256), Uint8(random() % 256), Uint8(random() % 256), Uint8(placement % 3 == 0 ? 255 : 1 + random() % 254) };
+                    SDL_Rect clip = placement % 4 == 0 ? SDL_Rect { 30, 20, 200, 150 } : SDL_Rect { 0, 0, 320, 240 };
 
-                Target expected = MakeTarget(format), actual = MakeTarget(format);
-                SDL_RenderSetClipRect(expected.renderer.get(), &clip);
-                SDL_RenderSetClipRect(actual.renderer.get(), &clip);
-                SDL_SetRenderDrawColor(expected.renderer.get(), colour.r, colour.g, colour.b, colour.a);
-                DrawTriangleByTriangle(expected.renderer.get(), mesh, placed, colour);
-                OutputSurface output(actual.renderer.get(), actual.surface.get());
-                SoftwareTriangles fill(actual.renderer.get(), format, direct ? &output : nullptr);
-                if (!fill.Fill(mesh, placed, colour, clip)) {
-                    DrawTriangleByTriangle(actual.renderer.get(), mesh, placed, colour);
-                    opaqueHandedBack += colour.a == 255;
-                } else
-                    ++drawn;
-                ASSERT_TRUE(SamePixels(expected, actual));
-            }
+                    Target expected = MakeTarget(format), actual = MakeTarget(format);
+                    SDL_RenderSetClipRect(expected.renderer.get(), &clip);
+                    SDL_RenderSetClipRect(actual.renderer.get(), &clip);
+                    SDL_SetRenderDrawColor(expected.renderer.get(), colour.r, colour.g, colour.b, colour.a);
+                    DrawTriangleByTriangle(expected.renderer.get(), mesh, placed, colour);
+                    OutputSurface output(actual.renderer.get(), actual.surface.get());
+                    SoftwareTriangles fill(actual.renderer.get(), format, direct ? &output : nullptr);
+                    if (!fill.Fill(mesh, placed, colour, clip)) {
+                        DrawTriangleByTriangle(actual.renderer.get(), mesh, placed, colour);
+                        opaqueHandedBack += colour.a == 255;
+                    } else
+                        ++drawn;
+                    ASSERT_TRUE(SamePixels(expected, actual));
+                }
     // Most shapes are filled here, not handed back.
     EXPECT_GT(drawn, 2 * 2 * 8 * 60 * 3 / 4);
     EXPECT_EQ(opaqueHandedBack, 0);

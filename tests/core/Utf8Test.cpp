@@ -15,10 +15,10 @@ TEST(Utf8Test, TellsWellFormedTextAndMendsTheRest)
         { "plain", true, "plain" },
         { "Привет ✓ 😀", true, "Привет ✓ 😀" },
         { "caf\xE9", false, "caf\xEF\xBF\xBD" },
-        { "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD" },           // an overlong '/'
-        { "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },  // a surrogate
-        { "\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },  // beyond U+10FFFF
-        { "\xE2\x9C", false, "\xEF\xBF\xBD\xEF\xBF\xBD" },            // cut short
+        { "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD" },                                   // an overlong '/'
+        { "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },                   // a surrogate
+        { "\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },   // beyond U+10FFFF
+        { "\xE2\x9C", false, "\xEF\xBF\xBD\xEF\xBF\xBD" },                                   // cut short
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsUtf8(c.text), c.wellFormed) << c.text;

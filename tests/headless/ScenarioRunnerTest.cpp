@@ -72,14 +72,14 @@ class ScenarioRunnerTest : public ::testing::Test, public TinyWorld { };
 TEST_F(ScenarioRunnerTest, PassingScriptExitsZeroAndTapsThroughTheEventSystem)
 {
     EXPECT_EQ(Play("expect scene 0\n"
-                  "expect text Title Hello\n"
-                  "expect shown Go\n"
-                  "expect hidden Inside\n"
-                  "expect no-log Go tapped\n"
-                  "tap Go\n"
-                  "expect log Go tapped\n"
-                  "tap Go\n"
-                  "expect pref taps 2\n"),
+                   "expect text Title Hello\n"
+                   "expect shown Go\n"
+                   "expect hidden Inside\n"
+                   "expect no-log Go tapped\n"
+                   "tap Go\n"
+                   "expect log Go tapped\n"
+                   "tap Go\n"
+                   "expect pref taps 2\n"),
         0)
         << err.str();
     EXPECT_EQ(err.str(), "");
@@ -89,10 +89,10 @@ TEST_F(ScenarioRunnerTest, PassingScriptExitsZeroAndTapsThroughTheEventSystem)
 TEST_F(ScenarioRunnerTest, PointerCommandsTakeEffectAtTheNextFrame)
 {
     EXPECT_EQ(Play("press 270 480\n"
-                  "release\n"
-                  "expect no-log Go tapped\n"
-                  "frames 1\n"
-                  "expect log Go tapped\n"),
+                   "release\n"
+                   "expect no-log Go tapped\n"
+                   "frames 1\n"
+                   "expect log Go tapped\n"),
         0)
         << err.str();
     EXPECT_EQ(runtime.Store().GetInt("taps"), 1);
@@ -101,10 +101,10 @@ TEST_F(ScenarioRunnerTest, PointerCommandsTakeEffectAtTheNextFrame)
 TEST_F(ScenarioRunnerTest, MovingOffTheButtonBeforeReleaseDoesNotTap)
 {
     EXPECT_EQ(Play("press 270 480\n"
-                  "frames 1\n"
-                  "move 10 10\n"
-                  "release\n"
-                  "frames 1\n"),
+                   "frames 1\n"
+                   "move 10 10\n"
+                   "release\n"
+                   "frames 1\n"),
         0)
         << err.str();
     EXPECT_FALSE(runtime.Store().HasKey("taps"));

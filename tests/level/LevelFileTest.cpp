@@ -107,7 +107,7 @@ TEST(LevelFileTest, ALevelWithThousandsOfProblemsShowsAFewAndACountAndCanBeLeft)
     game.Boot();
     GameManager::Instance()->LoadScene(SceneOrder::FirstLevel, false);
     ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(SceneOrder::FirstLevel); }));
-    testing::RunSeconds(*game.runtime, 0.45);  // the overlay fades out
+    testing::RunSeconds(*game.runtime, 0.45);   // the overlay fades out
     const std::string& shown = game.Named("LevelProblem").Get<Label>()->text;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown.substr(0, 400);
     EXPECT_TRUE(shown.ends_with("\nand 2995 more")) << shown.substr(shown.size() - 100);

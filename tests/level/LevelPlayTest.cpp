@@ -220,8 +220,8 @@ TEST(LevelPlayTest, AReleaseOnTheBallLaunchesNothingAndALaterAimStillWins)
         "walls": [{"at": [0, -7.5], "size": [3, 0.4], "hits": 0}], "hint": {"degrees": -90}})");
     struct Release {
         const char* name;
-        Vec2 offset;                 // canvas pixels from the ball's centre, y down
-        std::optional<Vec2> via {};  // dragged out there first, with dots flying
+        Vec2 offset;                  // canvas pixels from the ball's centre, y down
+        std::optional<Vec2> via {};   // dragged out there first, with dots flying
     };
     const Release releases[] = {
         { "a tap on the centre", { 0, 0 } },

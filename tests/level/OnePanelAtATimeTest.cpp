@@ -24,8 +24,8 @@ std::string ShippedLevel(const char* file)
 struct Moment {
     double seconds;
     bool emoji;
-    float message;       // the information panel's fade
-    float overlay;       // the cover's
+    float message;   // the information panel's fade
+    float overlay;   // the cover's
     bool winPanel;
     float winPanelFade;
     bool starsLanded;

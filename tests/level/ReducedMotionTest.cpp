@@ -64,7 +64,7 @@ struct Case {
     const char* level;
     float degrees;
     bool useHint;
-    double aimAfter;     // game seconds from the level's start
+    double aimAfter;   // game seconds from the level's start
     double flySeconds;
 };
 

@@ -61,7 +61,8 @@ TEST(TutorialTest, WordsSayHowToAimUntilTheLaunch)
 TEST(TutorialTest, TheHandAndWordsShowAgainAfterAnAimOnTheBall)
 {
     LevelWorld game({ R"({"aim": [0, -6], "gate": {"at": [0, 5], "hits": 1}, "walls": [], "hand": [0, -3],
-        "hint": {"degrees": 90}})" }, false);
+        "hint": {"degrees": 90}})" },
+        false);
     game.Play(1);
     ASSERT_TRUE(game.Shown("TutorialHand"));
     ASSERT_TRUE(game.Shown("TutorialAimText"));

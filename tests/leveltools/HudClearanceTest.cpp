@@ -34,7 +34,7 @@ TEST(HudClearanceTest, WallsGatesAndLaunchersUnderTheTopBarAreProblems)
     LevelDesign aimUnderPause;
     aimUnderPause.aim = { -3.5f, 6.5f };
     LevelDesign aimBesidePause;
-    aimBesidePause.aim = { -4.49f, 6.5f };  // the button starts 16 px in: x = -4.2333
+    aimBesidePause.aim = { -4.49f, 6.5f };   // the button starts 16 px in: x = -4.2333
     const std::pair<LevelDesign, std::string> cases[] = {
         { WithWall({ -1.2f, 5.6f }, { 0.8f, 0.3f }),
             "level.json: walls[0].at lies under the speed-run clock at the top of the screen" },

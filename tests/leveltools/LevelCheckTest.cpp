@@ -132,8 +132,10 @@ TEST(LevelCheckTest, RefusesAnUntimedHintThatLosesAtSomeMomentAndATimedSpanTooSh
         LevelAssets assets(0);
         std::ofstream(assets.Level(1)) << test.level;
         std::ostringstream out;
-        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, out), 1) << test.what << '\n' << out.str();
-        EXPECT_NE(out.str().find(assets.Level(1).string() + test.refusal), std::string::npos) << test.what << '\n' << out.str();
+        EXPECT_EQ(RunLevelCheck(assets.folder.Path(), false, out), 1) << test.what << '\n'
+                                                                      << out.str();
+        EXPECT_NE(out.str().find(assets.Level(1).string() + test.refusal), std::string::npos) << test.what << '\n'
+                                                                                              << out.str();
     }
 }
 

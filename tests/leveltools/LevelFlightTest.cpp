@@ -49,14 +49,14 @@ TEST(LevelFlightTest, AGameThatFlewOtherLevelsFliesEachExactlyAsAFreshGame)
     std::vector<std::filesystem::path> files = LevelFiles(BRIMOZA_ASSET_DIR);
     const FlightPlan offTheHints[] = {
         { .level = 48, .degrees = 139.6f },
-        { .level = 6, .degrees = 20 },          // a door
+        { .level = 6, .degrees = 20 },   // a door
         { .level = 48, .degrees = 139.6f },
         { .level = 48, .degrees = 135 },
         { .level = 39, .degrees = 130 },
         { .level = 8, .degrees = 250, .launchAt = 1.3 },   // a mover
-        { .level = 48, .degrees = 300 },        // a mirror that breaks
+        { .level = 48, .degrees = 300 },                   // a mirror that breaks
         { .level = 46, .degrees = 75, .launchAt = 2.1 },   // two movers
-        { .level = 36, .degrees = 200 },        // doors and breaking walls
+        { .level = 36, .degrees = 200 },                   // doors and breaking walls
         { .level = 62, .degrees = 10, .launchAt = 0.5 },   // three movers
     };
     std::vector<FlightPlan> plans;

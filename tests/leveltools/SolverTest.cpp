@@ -66,7 +66,8 @@ struct SolvedLevels : ::testing::Test {
     testing::LevelWorld build { { LevelWith("", 0, 90),
         LevelLaunchedAt(LevelWith(R"({"at": [0, 0], "size": [2, 0.4], "hits": 0, "mover": {"a": [-3, 0], "b": [3, 0], "speed": 6}})", 0, 90), 0.25),
         LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
-            {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})", 99, 80),
+            {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0})",
+            99, 80),
         R"({"aim": [0, -6], "walls": [], "hint": {"degrees": 90}})" } };
 
     SolveResult Solved(std::vector<std::string> levels, float step, int jobs)

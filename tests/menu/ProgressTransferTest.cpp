@@ -110,8 +110,7 @@ TEST(ProgressTransferTest, NothingToImportSaysWhereTheGameLooked)
     game.Boot();
     testing::ShowPanel(game, "SettingsPanel");
     testing::Tap(game, "ImportButton");
-    EXPECT_EQ(Message(game), "No progress code was found on the clipboard or in the file: "
-        + (game.folder.Path() / ProgressTransfer::FILE_NAME).string());
+    EXPECT_EQ(Message(game), "No progress code was found on the clipboard or in the file: " + (game.folder.Path() / ProgressTransfer::FILE_NAME).string());
 }
 
 }

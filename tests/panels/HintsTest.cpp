@@ -178,7 +178,7 @@ TEST(HintsTest, AFreeHintComesOnlyWithARewardAndOneAdvertRunsAtATime)
 {
     struct Case {
         const char* name;
-        bool watch;          // wait for the countdown before closing
+        bool watch;   // wait for the countdown before closing
         int before;
         int hints;
     };

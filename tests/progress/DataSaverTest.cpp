@@ -181,8 +181,8 @@ TEST_F(DataSaverTest, ASecondUnreadableRecordDoesNotOverwriteTheFirstKeptOne)
 TEST_F(DataSaverTest, ARecordWhoseBytesAreNotTextIsKeptByteForByteBeforeAFreshOneReplacesIt)
 {
     struct Case {
-        const char* values;  // the SQL values of int_value and text_value
-        std::string bytes;   // what must be kept
+        const char* values;   // the SQL values of int_value and text_value
+        std::string bytes;    // what must be kept
     };
     const Case cases[] = {
         { "NULL, CAST(X'7B22C3' AS TEXT)", std::string("{\"\xC3") },

@@ -35,7 +35,8 @@ TEST(ProgressCodeTest, AMergeKeepsTheBestOfBothWithTheImportsBallAndSettings)
         R"({"LN":3,"TS":3,"iC":true},{"LN":4,"TS":0,"iC":false}],"Balls":[{"id":0},{"id":1},{"id":3}]})");
     EXPECT_EQ(merged.leaderboard.ToJson().dump(),
         R"({"scores":[{"PlayerName":"Guest","Level":3,"Time":40.0},{"PlayerName":"Guest","Level":3,"Time":50.0},)"
-        R"({"PlayerName":"Guest","Level":2,"Time":30.0}]})") << "a run in both is counted once";
+        R"({"PlayerName":"Guest","Level":2,"Time":30.0}]})")
+        << "a run in both is counted once";
     EXPECT_EQ(merged.settings, (std::map<std::string, int> { { "language", 1 }, { "sound", 1 } }));
 }
 

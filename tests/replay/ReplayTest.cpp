@@ -15,11 +15,8 @@ Vec2 OddDirection()
 Replay SpeedRun()
 {
     Replay replay { .speedRun = true, .attempts = {} };
-    replay.attempts.push_back({ .level = "level01.json", .digest = "0123456789abcdef", .ball = 2,
-        .launch = ReplayLaunch { 80, OddDirection() }, .pauses = { { 10, 40 }, { 90, 95 } }, .end = AttemptEnd::Won, .endStep = 200,
-        .ballState = "fedcba9876543210" });
-    replay.attempts.push_back({ .level = "level02.json", .digest = "00000000000000ff", .ball = 2, .launch = {}, .pauses = {},
-        .end = AttemptEnd::Restarted, .endStep = 30, .ballState = {} });
+    replay.attempts.push_back({ .level = "level01.json", .digest = "0123456789abcdef", .ball = 2, .launch = ReplayLaunch { 80, OddDirection() }, .pauses = { { 10, 40 }, { 90, 95 } }, .end = AttemptEnd::Won, .endStep = 200, .ballState = "fedcba9876543210" });
+    replay.attempts.push_back({ .level = "level02.json", .digest = "00000000000000ff", .ball = 2, .launch = {}, .pauses = {}, .end = AttemptEnd::Restarted, .endStep = 30, .ballState = {} });
     return replay;
 }
 

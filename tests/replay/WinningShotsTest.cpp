@@ -21,8 +21,7 @@ struct WinningShotsTest : ::testing::Test {
 
 ReplayAttempt Won(const std::string& level, int launchStep, const std::string& digest = "0123456789abcdef")
 {
-    return { .level = level, .digest = digest, .ball = 3, .launch = ReplayLaunch { launchStep, { 0.6f, 0.8f } }, .pauses = {},
-        .end = AttemptEnd::Won, .endStep = launchStep + 50, .ballState = "fedcba9876543210" };
+    return { .level = level, .digest = digest, .ball = 3, .launch = ReplayLaunch { launchStep, { 0.6f, 0.8f } }, .pauses = {}, .end = AttemptEnd::Won, .endStep = launchStep + 50, .ballState = "fedcba9876543210" };
 }
 
 std::string LevelFile(std::size_t n) { return "level" + std::to_string(100 + n) + ".json"; }

@@ -111,10 +111,14 @@ double Ciede2000(Lab one, Lab two)
     double c1 = std::hypot(a1, one.b), c2 = std::hypot(a2, two.b);
     auto hue = [](double a, double b) { return a == 0 && b == 0 ? 0 : std::fmod(std::atan2(b, a) * 180 / std::numbers::pi + 360, 360); };
     double h1 = hue(a1, one.b), h2 = hue(a2, two.b);
-    double dh = c1 * c2 == 0 ? 0 : std::abs(h2 - h1) <= 180 ? h2 - h1 : h2 - h1 > 180 ? h2 - h1 - 360 : h2 - h1 + 360;
+    double dh = c1 * c2 == 0 ? 0 : std::abs(h2 - h1) <= 180 ? h2 - h1
+        : h2 - h1 > 180                                     ? h2 - h1 - 360
+                                                            : h2 - h1 + 360;
     double dL = two.L - one.L, dC = c2 - c1, dH = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
     double meanL = (one.L + two.L) / 2, meanC = (c1 + c2) / 2;
-    double meanH = c1 * c2 == 0 ? h1 + h2 : std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2 : h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    double meanH = c1 * c2 == 0 ? h1 + h2 : std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2
+        : h1 + h2 < 360                                              ? (h1 + h2 + 360) / 2
+                                                                     : (h1 + h2 - 360) / 2;
     double t = 1 - 0.17 * std::cos(Radians(meanH - 30)) + 0.24 * std::cos(Radians(2 * meanH)) + 0.32 * std::cos(Radians(3 * meanH + 6))
         - 0.20 * std::cos(Radians(4 * meanH - 63));
     double sL = 1 + 0.015 * (meanL - 50) * (meanL - 50) / std::sqrt(20 + (meanL - 50) * (meanL - 50));
@@ -238,7 +242,8 @@ struct Least {
 void Print(const std::string& title, const std::map<std::string, std::map<std::string, Least>>& table)
 {
     std::ostringstream out;
-    out << title << '\n' << std::fixed << std::setprecision(2);
+    out << title << '\n'
+        << std::fixed << std::setprecision(2);
     for (const auto& [row, columns] : table) {
         out << "  " << std::left << std::setw(34) << row;
         for (const auto& [column, least] : columns)

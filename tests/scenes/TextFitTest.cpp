@@ -40,8 +40,7 @@ std::map<std::string, std::vector<std::string>> CodeFilledTexts()
         messages.push_back(Text(key));
     return {
         { "InformationText", messages },
-        { "ItemNameText", { Text(EnglishText::LightBall), Text(EnglishText::CricketBall), Text(EnglishText::TennisBall),
-                              Text(EnglishText::Meteorite), Text(EnglishText::HappyFace), Text(EnglishText::AngryFace) } },
+        { "ItemNameText", { Text(EnglishText::LightBall), Text(EnglishText::CricketBall), Text(EnglishText::TennisBall), Text(EnglishText::Meteorite), Text(EnglishText::HappyFace), Text(EnglishText::AngryFace) } },
         { "TotalStars", { "192" } },
         { "HintsCount", { "99" } },
         { "LevelPageText", { "4 / 4" } },

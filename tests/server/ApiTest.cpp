@@ -132,8 +132,7 @@ TEST_P(TheApi, GivesEachPlayerTheNameTheyChoseMadeUnique)
     RunningServer server(*database);
     httplib::Client client = server.Client();
     auto choose = [&](const Credentials& player, const std::string& name) {
-        httplib::Result result
-            = client.Put("/v1/players/" + player.id + "/name", Bearer(player.secret), Json { { "name", name } }.dump(), "application/json");
+        httplib::Result result = client.Put("/v1/players/" + player.id + "/name", Bearer(player.secret), Json { { "name", name } }.dump(), "application/json");
         EXPECT_EQ(result ? result->status : 0, 200);
         return BodyOf(result).at("name").get<std::string>();
     };
@@ -248,7 +247,7 @@ TEST_P(TheApi, LimitsRequestsPerPlayerAndPerAddress)
     Credentials calm = NewPlayer(client);
     EXPECT_EQ(status(calm), 200);
     EXPECT_EQ(status(calm), 200);
-    EXPECT_EQ(client.Post("/v1/players")->status, 429);  // the address's eighth request
+    EXPECT_EQ(client.Post("/v1/players")->status, 429);   // the address's eighth request
     clock.minutes = 1;
     EXPECT_EQ(status(busy), 200);
 }

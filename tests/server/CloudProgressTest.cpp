@@ -100,7 +100,7 @@ TEST(CloudProgress, TwoDevicesOfflineWinningDifferentLevelsSyncToTheirUnionInEit
     // 3 to start, 3 earned on the phone, 1 spent on each.
     PlayerData both = Record({ { 1, 3 }, { 2, 2 }, { 3, 1 }, { 4, 3 }, { 5, 0, false } }, { 0, 2 });
     both.Hints = 4;
-    both.CB = 0;  // the tablet synced last and chose ball 0
+    both.CB = 0;   // the tablet synced last and chose ball 0
     EXPECT_EQ(phoneFirst.player.ToJson().dump(), both.ToJson().dump());
     both.CB = 2;
     EXPECT_EQ(tabletFirst.player.ToJson().dump(), both.ToJson().dump());

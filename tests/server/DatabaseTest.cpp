@@ -28,9 +28,9 @@ TEST_P(ADatabase, GivesANameToOnePlayerOnly)
     EXPECT_TRUE(database->SetName("aa", "Ann", "ann"));
     EXPECT_FALSE(database->SetName("bb", "ANN", "ann"));
     EXPECT_FALSE(database->FindPlayer("bb")->name);
-    EXPECT_TRUE(database->SetName("aa", "ANN", "ann"));  // one's own name, in other letters
+    EXPECT_TRUE(database->SetName("aa", "ANN", "ann"));   // one's own name, in other letters
     EXPECT_EQ(database->FindPlayer("aa")->name, "ANN");
-    EXPECT_FALSE(database->SetName("cc", "Cid", "cid"));  // no such player
+    EXPECT_FALSE(database->SetName("cc", "Cid", "cid"));   // no such player
 }
 
 TEST_P(ADatabase, StoresProgressOnlyOverTheRevisionItWasMergedFrom)

@@ -7,7 +7,7 @@ namespace {
 struct NameCase {
     const char* name;
     std::string given;
-    std::string kept;  // empty: refused
+    std::string kept;   // empty: refused
 };
 
 void PrintTo(const NameCase& given, std::ostream* out) { *out << given.name; }

@@ -38,8 +38,8 @@ TEST_F(ALimiter, KeepsABoundedNumberOfKeysDroppingIdleOnesFirst)
     RateLimiter limiter(2, clock, 2);
     EXPECT_TRUE(limiter.Allow("a"));
     EXPECT_TRUE(limiter.Allow("b"));
-    EXPECT_FALSE(limiter.Allow("c"));  // both buckets still in use
-    now += 1min;                       // both full again: idle
+    EXPECT_FALSE(limiter.Allow("c"));   // both buckets still in use
+    now += 1min;                        // both full again: idle
     EXPECT_TRUE(limiter.Allow("c"));
     EXPECT_TRUE(limiter.Allow("a"));
 }

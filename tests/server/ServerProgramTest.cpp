@@ -146,8 +146,7 @@ TEST(ServerProgram, VerifiesARunWithAVerifierProcessOfItsOwn)
     httplib::Client client("127.0.0.1", port);
     auto player = nlohmann::json::parse(client.Post("/v1/players")->body);
     httplib::Headers headers { { "Authorization", "Bearer " + player.at("secret").get<std::string>() }, { "Idempotency-Key", "k" } };
-    httplib::Result submitted
-        = client.Post("/v1/players/" + player.at("player").get<std::string>() + "/runs", headers, ReplayText(HonestRun()), "application/json");
+    httplib::Result submitted = client.Post("/v1/players/" + player.at("player").get<std::string>() + "/runs", headers, ReplayText(HonestRun()), "application/json");
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->status, 201) << submitted->body;
     EXPECT_EQ(nlohmann::json::parse(submitted->body).at("ranked"), true);

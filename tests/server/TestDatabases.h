@@ -14,7 +14,10 @@
 
 namespace brimoza::server::testing {
 
-enum class Store { SQLite, PostgreSQL };
+enum class Store {
+    SQLite,
+    PostgreSQL
+};
 
 inline std::string StoreName(const ::testing::TestParamInfo<Store>& info)
 {

@@ -87,9 +87,7 @@ private:
         .xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
         .xRead = [](sqlite3_file* f, void* d, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), d, n, at); },
         .xWrite = Write,
-        .xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-            return Spend() ? s_failure : Real(f)->pMethods->xTruncate(Real(f), size);
-        },
+        .xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return Spend() ? s_failure : Real(f)->pMethods->xTruncate(Real(f), size); },
         .xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
         .xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
         .xLock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
@@ -98,9 +96,7 @@ private:
         .xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
         .xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
         .xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
-        .xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-            return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
-        },
+        .xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) { return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out); },
         .xShmLock = [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
         .xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
         .xShmUnmap = [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); },

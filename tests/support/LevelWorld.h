@@ -92,7 +92,8 @@ inline std::string BoxedLevelWithASlowMover()
 {
     return LevelWith(R"({"at": [0, -4.3], "size": [4, 0.4], "hits": 0}, {"at": [0, -7.7], "size": [4, 0.4], "hits": 0},
         {"at": [-1.8, -6], "size": [0.4, 3], "hits": 0}, {"at": [1.8, -6], "size": [0.4, 3], "hits": 0},
-        {"at": [0, 3], "size": [1, 0.4], "hits": 0, "mover": {"a": [-3, 3], "b": [3, 3], "speed": 0.05}})", 99, 80);
+        {"at": [0, 3], "size": [1, 0.4], "hits": 0, "mover": {"a": [-3, 3], "b": [3, 3], "speed": 0.05}})",
+        99, 80);
 }
 
 }

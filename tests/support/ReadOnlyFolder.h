@@ -17,7 +17,7 @@ public:
     {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             m_paths.push_back(entry.path());
-        m_paths.push_back(folder);  // last, so the files are changed before the folder is closed
+        m_paths.push_back(folder);   // last, so the files are changed before the folder is closed
         m_works = true;
         for (const auto& path : m_paths)
             m_works = SetWritable(path, false) && m_works;

@@ -12,7 +12,7 @@ class ScratchFolder {
 public:
     ScratchFolder()
         : m_path(std::filesystem::temp_directory_path()
-              / ("brimoza-app-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}())))
+            / ("brimoza-app-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}())))
     {
         std::filesystem::create_directories(m_path);
     }

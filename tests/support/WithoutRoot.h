@@ -16,8 +16,8 @@
 namespace brimoza::testing {
 
 struct WithoutRootRun {
-    std::string output;   // what the work returned
-    std::string problem;  // why it could not run without root; empty when it did
+    std::string output;    // what the work returned
+    std::string problem;   // why it could not run without root; empty when it did
 };
 
 namespace without_root {

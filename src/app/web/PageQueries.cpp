@@ -68,5 +68,4 @@ EMSCRIPTEN_KEEPALIVE const char* brimoza_aim_point(float degrees)
     std::optional<brimoza::Vec2> point = brimoza::AimPoint(degrees);
     return Answer(point ? nlohmann::json { point->x, point->y } : nlohmann::json(nullptr));
 }
-
 }

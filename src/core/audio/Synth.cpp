@@ -21,9 +21,9 @@ struct Partial {
 
 // A struck, decaying tone: the kind of sound every clip here is built from.
 struct Note {
-    double start { 0 };        // seconds into the clip; in a looping clip, before 0 means near its end
+    double start { 0 };   // seconds into the clip; in a looping clip, before 0 means near its end
     double frequency { 440 };
-    double length { 1 };       // seconds rendered, release included
+    double length { 1 };   // seconds rendered, release included
     double attack { 0.005 };
     double decay { 1 };        // seconds for the level to fall to 1/e
     double release { 0.01 };   // fade at the very end, so a note that is cut off does not click
@@ -212,10 +212,8 @@ constexpr std::array<Chord, 4> Progression { {
 constexpr std::array<int, 8> ArpeggioOrder { 0, 1, 2, 3, 4, 3, 2, 1 };
 
 struct Band {
-    Instrument arpeggio { { .length = 1.0, .attack = 0.006, .decay = 0.35, .release = 0.3, .level = 0.25f,
-        .partials = { { 1, 1 }, { 2, 0.2f }, { 3, 0.05f } } } };
-    Instrument bass { { .length = 1.5, .attack = 0.02, .decay = 0.9, .release = 0.4, .level = 0.35f,
-        .partials = { { 1, 1 }, { 2, 0.3f } } } };
+    Instrument arpeggio { { .length = 1.0, .attack = 0.006, .decay = 0.35, .release = 0.3, .level = 0.25f, .partials = { { 1, 1 }, { 2, 0.2f }, { 3, 0.05f } } } };
+    Instrument bass { { .length = 1.5, .attack = 0.02, .decay = 0.9, .release = 0.4, .level = 0.35f, .partials = { { 1, 1 }, { 2, 0.3f } } } };
     // Each pad chord swells in a little before its bar and fades under the next one. Its notes are
     // long and seldom repeat, so keeping them would cost more memory than rendering them again.
     Note pad { .start = -0.25, .length = Bar + 0.5, .attack = 0.8, .decay = 6, .release = 1.0, .level = 0.08f };

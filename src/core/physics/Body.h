@@ -12,7 +12,11 @@ namespace brimoza {
 
 class RigidBody;
 
-enum class BodyKind { Dynamic, Static, Kinematic };
+enum class BodyKind {
+    Dynamic,
+    Static,
+    Kinematic
+};
 
 // Changes to these take effect before the next step.
 struct BodySettings {

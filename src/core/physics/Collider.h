@@ -19,7 +19,7 @@ constexpr std::uint16_t Everything = 0xFFFF;
 // A collider's shape in its object's own units; the object's world scale stretches it.
 struct ColliderShape {
     bool round { false };
-    Vec2 size;          // a box's full width and height
+    Vec2 size;            // a box's full width and height
     float radius { 0 };   // a circle's
 
     bool operator==(const ColliderShape&) const = default;

@@ -22,8 +22,8 @@ class RigidBody;
 struct FixtureRecipe {
     ColliderShape shape;
     Vec2 offset;
-    Vec2 scale;        // the collider's object's world scale
-    Vec2 position;     // the collider's object in its body's frame: zero on the body's own object
+    Vec2 scale;             // the collider's object's world scale
+    Vec2 position;          // the collider's object in its body's frame: zero on the body's own object
     float rotation { 0 };   // degrees, likewise
     float restitution { 0 };
     float friction { 0 };

@@ -22,7 +22,13 @@ public:
     void Deliver();
 
 private:
-    enum class Kind { Touch, Entered, Left, Parted, Dropped };
+    enum class Kind {
+        Touch,
+        Entered,
+        Left,
+        Parted,
+        Dropped
+    };
     struct Event {
         Kind kind { Kind::Touch };
         Handle<Entity> a;

@@ -17,7 +17,11 @@ std::optional<std::filesystem::path> ResolveDataFolder(const char* xdgDataHome, 
 // the process ends, however it ends, so a crash never leaves the folder locked.
 class DataFolderLock {
 public:
-    enum class State { Held, InUse, Failed };
+    enum class State {
+        Held,
+        InUse,
+        Failed
+    };
 
     explicit DataFolderLock(const std::filesystem::path& folder);
     ~DataFolderLock();

@@ -90,5 +90,4 @@ void sincosf(float x, float* sine, float* cosine)
     *sine = static_cast<float>(both.sine);
     *cosine = static_cast<float>(both.cosine);
 }
-
 }

@@ -59,7 +59,7 @@ TextFileRead ReadTextFile(const std::filesystem::path& file, std::size_t limit)
     // The kind is asked twice: of the name before opening, so that no device is opened at all, and
     // of what was opened, which the name may no longer be. Opened without waiting, so that a pipe
     // put there since is refused instead of waiting for a writer.
-    struct stat kind {};
+    struct stat kind { };
     if (stat(file.c_str(), &kind) != 0)
         return { std::nullopt, CannotRead() };
     if (const char* notAFile = NotAFile(kind.st_mode))
@@ -102,7 +102,7 @@ std::string ReplaceFileContent(const std::filesystem::path& file, const std::str
     if (fd < 0)
         return "cannot make a new file next to it: " + std::string(std::strerror(errno));
     // The new file takes the old one's permissions, not mkstemp's owner-only ones.
-    struct stat old {};
+    struct stat old { };
     std::string error;
     if (stat(file.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0)
         error = std::strerror(errno);

@@ -11,8 +11,8 @@ namespace brimoza {
 
 struct TextHandedOut {
     bool copied { false };
-    std::string file;     // the file's path, or the download's name; empty when none was written
-    std::string problem;  // why neither worked
+    std::string file;      // the file's path, or the download's name; empty when none was written
+    std::string problem;   // why neither worked
 };
 
 // `folder` is the data folder, none when the game keeps nothing on disk.
@@ -21,8 +21,8 @@ TextHandedOut HandOutText(const std::string& text, const std::string& fileName,
 
 struct TextTakenIn {
     std::optional<std::string> text;
-    bool cancelled { false };  // the player closed the paste box: nothing to say
-    std::string lookedIn;      // the file looked in, if any, and why it did not read
+    bool cancelled { false };   // the player closed the paste box: nothing to say
+    std::string lookedIn;       // the file looked in, if any, and why it did not read
 };
 
 // The clipboard counts only when its text starts with `mark`; `askWith` is the paste box's words.

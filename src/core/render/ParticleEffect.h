@@ -45,16 +45,16 @@ public:
     float speedMax { 3 };
     float sizeMin { 0.08f };   // world units across
     float sizeMax { 0.16f };
-    float lifeMin { 0.4f };    // game seconds
+    float lifeMin { 0.4f };   // game seconds
     float lifeMax { 0.8f };
-    Vec2 gravity {};           // world units per second per second
+    Vec2 gravity {};   // world units per second per second
     // A looping effect keeps letting particles go, `rate` a second, until stopped.
     bool loops { false };
     float rate { 10 };
     // Particles start anywhere in a box this size around the object; zero is a single point.
     Vec2 area {};
-    Sprite sprite;             // none: a small circle
-    int order { 0 };           // drawn among the sprite renderers by this
+    Sprite sprite;     // none: a small circle
+    int order { 0 };   // drawn among the sprite renderers by this
     // Read at the first Play: later plays go on along the same sequence.
     std::uint64_t seed { 1 };
     // Plays by itself each time its object is shown (a backdrop that is always there).

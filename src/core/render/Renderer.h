@@ -84,7 +84,12 @@ private:
     // What a component draws on a canvas, found by a cast once for each kind of component and then
     // by its type alone: a cast that fails compares type names, and each frame asks this of every
     // component of every shown widget.
-    enum class CanvasPart : std::uint8_t { None, Image, Button, Label };
+    enum class CanvasPart : std::uint8_t {
+        None,
+        Image,
+        Button,
+        Label
+    };
     CanvasPart PartOf(const Component& component);
 
     void Collect(Runtime& runtime);

@@ -45,7 +45,7 @@ struct Mesh {
 
 // A mesh's triangles placed on the output, kept from shape to shape so that drawing allocates nothing.
 struct MeshScratch {
-    std::vector<SDL_FPoint> placed;   // each of the mesh's points
+    std::vector<SDL_FPoint> placed;    // each of the mesh's points
     std::vector<SDL_FPoint> corners;   // three a triangle, of those that reach into the area drawn
     std::vector<SDL_Vertex> vertices;
 };

@@ -11,7 +11,13 @@
 namespace brimoza {
 
 struct Shape {
-    enum class Kind { Rectangle, RoundedRectangle, Ellipse, Ring, Polygon };
+    enum class Kind {
+        Rectangle,
+        RoundedRectangle,
+        Ellipse,
+        Ring,
+        Polygon
+    };
     Kind kind { Kind::Rectangle };
     Vec2 centre {};
     Vec2 size { 1, 1 };

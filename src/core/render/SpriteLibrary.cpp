@@ -236,8 +236,7 @@ Shapes Gear()
         float angle = tooth * 45.0f * Degrees;
         Vec2 along { std::cos(angle), std::sin(angle) };
         Vec2 side { -along.y, along.x };
-        shapes.insert(shapes.begin(), Convex({ along * 0.26f - side * 0.1f, along * 0.44f - side * 0.08f, along * 0.44f + side * 0.08f,
-                                           along * 0.26f + side * 0.1f }));
+        shapes.insert(shapes.begin(), Convex({ along * 0.26f - side * 0.1f, along * 0.44f - side * 0.08f, along * 0.44f + side * 0.08f, along * 0.26f + side * 0.1f }));
     }
     return shapes;
 }

@@ -24,7 +24,7 @@ public:
         float width { 0 };    // 0 breaks lines only at line breaks
         float height { 0 };
         bool shrinkToFit { false };
-        float scale { 1 };    // output pixels a canvas unit
+        float scale { 1 };   // output pixels a canvas unit
         Label::Align align { Label::Align::Centre };
         bool bold { false };
         // The colour is rasterised in: tinting a texture while drawing is several times slower in the

@@ -15,12 +15,12 @@ struct WorldSprite;
 
 class Trail : public Component {
 public:
-    float length { 1.5f };       // world units of path behind the object
-    float lifetime { 0.2f };     // game seconds a point is kept: a stopped object's trail shrinks away
-    float width { 0.4f };        // world units across, next to the object
-    float spacing { 0.08f };     // world units between two dots
+    float length { 1.5f };                               // world units of path behind the object
+    float lifetime { 0.2f };                             // game seconds a point is kept: a stopped object's trail shrinks away
+    float width { 0.4f };                                // world units across, next to the object
+    float spacing { 0.08f };                             // world units between two dots
     Colour colour { colours::White.WithAlpha(0.35f) };   // next to the object; fades to nothing
-    Sprite sprite;               // none: a small circle
+    Sprite sprite;                                       // none: a small circle
     int order { 0 };
 
     struct Point {

@@ -15,7 +15,8 @@ namespace {
 using StoredValue = std::variant<int, std::string>;
 
 // What an unreadable row holds, as bytes: its text or blob column, else its number.
-std::string RowBytes(sqlite3_stmt* row) {
+std::string RowBytes(sqlite3_stmt* row)
+{
     if (sqlite3_column_type(row, 2) != SQLITE_NULL) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
         return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))) : std::string();
@@ -24,7 +25,8 @@ std::string RowBytes(sqlite3_stmt* row) {
 }
 
 // A valid row holds exactly one value: an integer that fits an int, or UTF-8 text.
-std::optional<StoredValue> ReadValue(sqlite3_stmt* row) {
+std::optional<StoredValue> ReadValue(sqlite3_stmt* row)
+{
     const int intType = sqlite3_column_type(row, 1);
     const int textType = sqlite3_column_type(row, 2);
     if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
@@ -37,22 +39,26 @@ std::optional<StoredValue> ReadValue(sqlite3_stmt* row) {
     return std::nullopt;
 }
 
-bool BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
+bool BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes)
+{
     return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC) == SQLITE_OK;
 }
 
-}  // namespace
+}   // namespace
 
-void KeyValueStore::CloseConnection::operator()(sqlite3* connection) const noexcept {
+void KeyValueStore::CloseConnection::operator()(sqlite3* connection) const noexcept
+{
     // _v2 defers the close until the last statement is finalized, whatever the order.
     sqlite3_close_v2(connection);
 }
 
-void KeyValueStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const noexcept {
+void KeyValueStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const noexcept
+{
     sqlite3_finalize(statement);
 }
 
-KeyValueStore KeyValueStore::InMemory() {
+KeyValueStore KeyValueStore::InMemory()
+{
     return KeyValueStore();
 }
 
@@ -60,48 +66,53 @@ KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
-bool KeyValueStore::HasKey(const std::string& key) const {
+bool KeyValueStore::HasKey(const std::string& key) const
+{
     return entries_.contains(key);
 }
 
-bool KeyValueStore::HoldsInt(const std::string& key) const {
+bool KeyValueStore::HoldsInt(const std::string& key) const
+{
     const auto found = entries_.find(key);
     return found != entries_.end() && std::holds_alternative<int>(found->second);
 }
 
-int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+int KeyValueStore::GetInt(const std::string& key, int fallback) const
+{
     const auto found = entries_.find(key);
     if (found == entries_.end()) return fallback;
     const int* number = std::get_if<int>(&found->second);
     return number ? *number : fallback;
 }
 
-std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const
+{
     const auto found = entries_.find(key);
     if (found == entries_.end()) return fallback;
     const std::string* text = std::get_if<std::string>(&found->second);
     return text ? *text : fallback;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) {
+void KeyValueStore::SetInt(const std::string& key, int value)
+{
     unreadable_.erase(key);
     entries_.insert_or_assign(key, value);
     if (!IsPersistent()) return;
     sqlite3_stmt* upsert = upsert_.get();
-    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_int(upsert, 2, value) == SQLITE_OK &&
-                       sqlite3_bind_null(upsert, 3) == SQLITE_OK);
+    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_int(upsert, 2, value) == SQLITE_OK && sqlite3_bind_null(upsert, 3) == SQLITE_OK);
 }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+void KeyValueStore::SetString(const std::string& key, const std::string& value)
+{
     unreadable_.erase(key);
     entries_.insert_or_assign(key, value);
     if (!IsPersistent()) return;
     sqlite3_stmt* upsert = upsert_.get();
-    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK &&
-                       BindText(upsert, 3, value));
+    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK && BindText(upsert, 3, value));
 }
 
-void KeyValueStore::SetBytes(const std::string& key, const std::string& bytes) {
+void KeyValueStore::SetBytes(const std::string& key, const std::string& bytes)
+{
     if (IsUtf8(bytes)) {
         SetString(key, bytes);
         return;
@@ -110,24 +121,26 @@ void KeyValueStore::SetBytes(const std::string& key, const std::string& bytes) {
     unreadable_.insert_or_assign(key, bytes);
     if (!IsPersistent()) return;
     sqlite3_stmt* upsert = upsert_.get();
-    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK &&
-                       BindBlob(upsert, 3, bytes));
+    Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK && BindBlob(upsert, 3, bytes));
 }
 
-std::optional<std::string> KeyValueStore::UnreadableBytes(const std::string& key) const {
+std::optional<std::string> KeyValueStore::UnreadableBytes(const std::string& key) const
+{
     const auto found = unreadable_.find(key);
     if (found == unreadable_.end()) return std::nullopt;
     return found->second;
 }
 
-void KeyValueStore::DeleteKey(const std::string& key) {
+void KeyValueStore::DeleteKey(const std::string& key)
+{
     unreadable_.erase(key);
     entries_.erase(key);
     if (!IsPersistent()) return;
     Commit(delete_.get(), BindText(delete_.get(), 1, key));
 }
 
-std::vector<std::string> KeyValueStore::Keys() const {
+std::vector<std::string> KeyValueStore::Keys() const
+{
     std::vector<std::string> keys;
     for (const auto& [key, value] : entries_) keys.push_back(key);
     for (const auto& [key, bytes] : unreadable_) keys.push_back(key);
@@ -135,14 +148,15 @@ std::vector<std::string> KeyValueStore::Keys() const {
     return keys;
 }
 
-bool KeyValueStore::CopyValue(const std::string& from, const std::string& to) {
+bool KeyValueStore::CopyValue(const std::string& from, const std::string& to)
+{
     if (const std::optional<std::string> bytes = UnreadableBytes(from)) {
         SetBytes(to, *bytes);
         return true;
     }
     const auto found = entries_.find(from);
     if (found == entries_.end()) return false;
-    const Value value = found->second;  // a copy: the write below may be to the same key
+    const Value value = found->second;   // a copy: the write below may be to the same key
     if (const int* number = std::get_if<int>(&value))
         SetInt(to, *number);
     else
@@ -150,7 +164,8 @@ bool KeyValueStore::CopyValue(const std::string& from, const std::string& to) {
     return true;
 }
 
-nlohmann::ordered_json KeyValueStore::ToJson() const {
+nlohmann::ordered_json KeyValueStore::ToJson() const
+{
     auto json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries_) {
         json[key] = std::visit([](const auto& held) { return nlohmann::ordered_json(held); }, value);
@@ -158,11 +173,13 @@ nlohmann::ordered_json KeyValueStore::ToJson() const {
     return json;
 }
 
-bool KeyValueStore::IsPersistent() const {
+bool KeyValueStore::IsPersistent() const
+{
     return db_ != nullptr;
 }
 
-bool KeyValueStore::LoadRows() {
+bool KeyValueStore::LoadRows()
+{
     Statement select;
     if (!Prepare(kSelectAllRows, select)) return false;
     int stepped = SQLITE_ROW;
@@ -170,7 +187,8 @@ bool KeyValueStore::LoadRows() {
     return stepped == SQLITE_DONE;
 }
 
-void KeyValueStore::LoadRow(sqlite3_stmt* row) {
+void KeyValueStore::LoadRow(sqlite3_stmt* row)
+{
     const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
     const std::string key = ColumnText(row, 0);
     if (!textKey || !IsUtf8(key)) {
@@ -181,37 +199,40 @@ void KeyValueStore::LoadRow(sqlite3_stmt* row) {
         entries_.insert_or_assign(key, std::move(*value));
     } else {
         unreadable_.insert_or_assign(key, RowBytes(row));
-        Report("Store: skipping key '" + key + "' in " + file_.string() +
-               ": it must hold exactly one int or one UTF-8 text; its bytes are left as they are");
+        Report("Store: skipping key '" + key + "' in " + file_.string() + ": it must hold exactly one int or one UTF-8 text; its bytes are left as they are");
     }
 }
 
-void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound) {
+void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound)
+{
     if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
         Fail("write");
         return;
     }
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);  // drop the pointers to the caller's strings
+    sqlite3_clear_bindings(statement);   // drop the pointers to the caller's strings
     // A browser may refuse to keep the file beyond the page: from then on it is as unwritable.
     if (std::optional<std::string> refused = PersistDataFolder())
         StopSaving("cannot keep " + file_.string() + " (" + *refused + ")");
 }
 
-void KeyValueStore::Fail(const std::string& action) {
+void KeyValueStore::Fail(const std::string& action)
+{
     StopSaving("cannot " + action + " " + file_.string() + " (" + ErrorText() + ")");
 }
 
-void KeyValueStore::StopSaving(const std::string& problem) {
+void KeyValueStore::StopSaving(const std::string& problem)
+{
     upsert_.reset();
     delete_.reset();
-    db_.reset();  // from here on IsPersistent() is false and SQLite is never touched again
+    db_.reset();   // from here on IsPersistent() is false and SQLite is never touched again
     health_ = Health::NotSaving;
     Report("Store: " + problem + "; keeping changes in memory only");
 }
 
-void KeyValueStore::Report(const std::string& message) const {
+void KeyValueStore::Report(const std::string& message) const
+{
     if (report_) report_(message);
 }
 
-}  // namespace brimoza
+}   // namespace brimoza

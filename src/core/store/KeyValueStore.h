@@ -24,8 +24,8 @@ public:
     using FailureReport = std::function<void(const std::string& message)>;
 
     enum class Access {
-        ReadWrite,  // the game, and changes by hand
-        ReadOnly,   // looking only: nothing in the folder is created, changed or removed
+        ReadWrite,   // the game, and changes by hand
+        ReadOnly,    // looking only: nothing in the folder is created, changed or removed
     };
 
     // Opens or creates the SQLite file; when that fails the store runs on memory only. A file that
@@ -33,7 +33,7 @@ public:
     // check is never written into: with ReadWrite it is set aside byte for byte (DamagedCopy) and the
     // rows that still read are carried into a fresh file; with ReadOnly what still reads is read.
     KeyValueStore(const std::filesystem::path& file, FailureReport report, Access access = Access::ReadWrite);
-    static KeyValueStore InMemory();  // never touches a disk (tests, tools)
+    static KeyValueStore InMemory();   // never touches a disk (tests, tools)
 
     ~KeyValueStore();
     KeyValueStore(KeyValueStore&&) noexcept;
@@ -42,7 +42,7 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     bool HasKey(const std::string& key) const;
-    bool HoldsInt(const std::string& key) const;  // false when missing or when the key holds a string
+    bool HoldsInt(const std::string& key) const;   // false when missing or when the key holds a string
     // fallback when missing or when the key holds a string
     int GetInt(const std::string& key, int fallback = 0) const;
     // fallback when missing or when the key holds an int
@@ -57,15 +57,15 @@ public:
     // Stores bytes as they are: as text when they are UTF-8, else as a blob that only
     // UnreadableBytes reads back.
     void SetBytes(const std::string& key, const std::string& bytes);
-    nlohmann::ordered_json ToJson() const;  // every entry, keys sorted, ints as numbers, strings as strings
-    bool IsPersistent() const;              // false once it runs on memory only
+    nlohmann::ordered_json ToJson() const;   // every entry, keys sorted, ints as numbers, strings as strings
+    bool IsPersistent() const;               // false once it runs on memory only
 
     // How the file serves the game. A file that cannot be written (a read-only or full disk) is
     // still read, so the stored progress plays on in memory.
     enum class Health {
-        Saving,     // read, and every change is written (also a store that never had a file)
-        NotSaving,  // what it held was read, but changes are kept in memory only
-        NotRead,    // a file is there but could not be read; the store started empty in memory
+        Saving,      // read, and every change is written (also a store that never had a file)
+        NotSaving,   // what it held was read, but changes are kept in memory only
+        NotRead,     // a file is there but could not be read; the store started empty in memory
     };
     Health GetHealth() const { return health_; }
 
@@ -90,12 +90,16 @@ private:
     using Connection = std::unique_ptr<sqlite3, CloseConnection>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    KeyValueStore() = default;  // memory only, for InMemory()
+    KeyValueStore() = default;   // memory only, for InMemory()
 
-    enum class Opening { Opened, Failed, Refused };  // Refused: not ours, said so, left alone
+    enum class Opening {
+        Opened,
+        Failed,
+        Refused
+    };   // Refused: not ours, said so, left alone
     struct Examination {
-        std::optional<std::string> damage;  // what SQLite found wrong with the file
-        bool hasTable = false;              // a file the game never wrote into has none
+        std::optional<std::string> damage;   // what SQLite found wrong with the file
+        bool hasTable = false;               // a file the game never wrote into has none
     };
     Opening OpenForWriting(bool mayRebuild, std::string& problem);
     Opening ReadWithoutWriting(std::string& problem);
@@ -129,4 +133,4 @@ private:
     Statement delete_;
 };
 
-}  // namespace brimoza
+}   // namespace brimoza

@@ -42,7 +42,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    bool m_made { false };  // only a folder this made is removed
+    bool m_made { false };   // only a folder this made is removed
     std::optional<std::filesystem::path> m_copy;
     std::string m_error;
 };

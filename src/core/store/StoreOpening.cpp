@@ -50,7 +50,7 @@ std::string ImmutableUri(const fs::path& file)
     for (const char c : fs::absolute(file, ignored).string()) {
         if (c == '%' || c == '?' || c == '#') {
             static constexpr char kHex[] = "0123456789ABCDEF";
-            uri += {'%', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+            uri += { '%', kHex[(c >> 4) & 0xF], kHex[c & 0xF] };
         } else {
             uri += c;
         }
@@ -69,10 +69,11 @@ struct FreeValue {
 };
 using OwnedValue = std::unique_ptr<sqlite3_value, FreeValue>;
 
-}  // namespace
+}   // namespace
 
 KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access access)
-    : file_(file), report_(std::move(report)) {
+    : file_(file), report_(std::move(report))
+{
     if (std::optional<std::string> problem = LinkProblem(file_)) {
         health_ = Health::NotRead;
         Report("Store: cannot open " + file_.string() + ": " + *problem + "; keeping changes in memory only");
@@ -91,8 +92,7 @@ KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access 
             opened = ReadWithoutWriting(unread);
             if (opened == Opening::Opened) {
                 health_ = Health::NotSaving;
-                Report("Store: cannot open " + file_.string() + " for writing (" + reason +
-                       "); read what it holds, keeping changes in memory only");
+                Report("Store: cannot open " + file_.string() + " for writing (" + reason + "); read what it holds, keeping changes in memory only");
                 return;
             }
         }
@@ -111,9 +111,9 @@ KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access 
         Report("Store: cannot open " + file_.string() + " (" + reason + "); keeping changes in memory only");
 }
 
-KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::string& problem) {
-    if (!Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) ||
-        sqlite3_db_readonly(db_.get(), "main") != 0) {
+KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::string& problem)
+{
+    if (!Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) || sqlite3_db_readonly(db_.get(), "main") != 0) {
         problem = ErrorText();
         return Opening::Failed;
     }
@@ -127,8 +127,7 @@ KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::strin
         }
         return SetAsideAndRebuild(*found.damage, problem) ? OpenForWriting(false, problem) : Opening::Failed;
     }
-    if (Exec(kJournalMode) && Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) &&
-        Prepare(kDelete, delete_) && LoadRows())
+    if (Exec(kJournalMode) && Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) && Prepare(kDelete, delete_) && LoadRows())
         return Opening::Opened;
     problem = ErrorText();
     return Opening::Failed;
@@ -138,7 +137,8 @@ KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::strin
 // without a journal is read as unchanging, which it is while nobody has it open (a writer keeps its
 // log beside it). A log is read through its shared-memory file when there is one; without one (a
 // read-only disk, a folder copied off a phone) the file and its log are read from a private copy.
-KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem) {
+KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem)
+{
     std::error_code ignored;
     if (!fs::is_regular_file(file_, ignored)) {
         problem = IsThere(file_) ? "it is not a file" : "there is no such file";
@@ -151,7 +151,7 @@ KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem) {
             return Opening::Failed;
         }
         const Opening read = ReadConnection(copy.File()->string(), SQLITE_OPEN_READWRITE, problem);
-        Close();  // before the copy goes
+        Close();   // before the copy goes
         return read;
     };
     Opening read = Opening::Failed;
@@ -167,7 +167,8 @@ KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem) {
     return read;
 }
 
-KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, int flags, std::string& problem) {
+KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, int flags, std::string& problem)
+{
     if (!Connect(name, flags)) {
         problem = ErrorText();
         return Opening::Failed;
@@ -186,19 +187,21 @@ KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, in
     return Opening::Opened;
 }
 
-bool KeyValueStore::Connect(const std::string& name, int flags) {
+bool KeyValueStore::Connect(const std::string& name, int flags)
+{
     Close();
-    entries_.clear();  // whatever an attempt before this one loaded part of
+    entries_.clear();   // whatever an attempt before this one loaded part of
     unreadable_.clear();
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
-    db_.reset(connection);  // even a failed open hands back a connection carrying the error text
+    db_.reset(connection);   // even a failed open hands back a connection carrying the error text
     return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK;
 }
 
 // A file is ours when it holds no table but the game's own. One SQLite cannot read past its first
 // page is damaged; one that is not a database at all is neither read nor touched.
-KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& problem) {
+KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& problem)
+{
     Statement tables;
     std::vector<std::string> foreign;
     int stepped = SQLITE_ERROR;
@@ -222,15 +225,15 @@ KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& p
     if (!foreign.empty()) {
         std::string names;
         for (const std::string& name : foreign) names += (names.empty() ? "" : ", ") + name;
-        Report("Store: " + file_.string() + " is not Brimoza's store (it holds " + names +
-               "); leaving it as it is and keeping changes in memory only");
+        Report("Store: " + file_.string() + " is not Brimoza's store (it holds " + names + "); leaving it as it is and keeping changes in memory only");
         return Opening::Refused;
     }
     found.damage = QuickCheck();
     return Opening::Opened;
 }
 
-std::optional<std::string> KeyValueStore::QuickCheck() {
+std::optional<std::string> KeyValueStore::QuickCheck()
+{
     Statement check;
     if (!Prepare(kQuickCheck, check) || sqlite3_step(check.get()) != SQLITE_ROW) return ErrorText();
     std::string finding = ValidUtf8(ColumnText(check.get(), 0));
@@ -244,7 +247,8 @@ std::optional<std::string> KeyValueStore::QuickCheck() {
 
 // The damaged file is copied aside before anything changes, so that nothing it held is lost whatever
 // happens next; only then does a fresh file with the rows that still read take its name.
-bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& problem) {
+bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& problem)
+{
     std::error_code error;
     fs::path real = fs::canonical(file_, error);
     if (error) real = file_;
@@ -254,7 +258,7 @@ bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& p
         return false;
     }
     const fs::path fresh = Companion(real, ".rebuilt");
-    fs::remove(fresh, error);  // what a rebuild cut short left
+    fs::remove(fresh, error);   // what a rebuild cut short left
     fs::remove(Companion(fresh, "-journal"), error);
     const std::optional<std::size_t> carried = CarryRowsInto(fresh);
     if (!carried) {
@@ -274,14 +278,14 @@ bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& p
     }
     SyncToDisk(real.parent_path());
     damagedCopy_ = copy;
-    Report("Store: " + file_.string() + " was damaged (" + damage + "); set it aside as " + copy->string() +
-           " and carried the " + std::to_string(*carried) + " entries that still read into a fresh file");
+    Report("Store: " + file_.string() + " was damaged (" + damage + "); set it aside as " + copy->string() + " and carried the " + std::to_string(*carried) + " entries that still read into a fresh file");
     return true;
 }
 
 // Every row is read before anything is written, each exactly as it is stored, unreadable ones too: a
 // read that meets the damage ends there with what came before it.
-std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh) {
+std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh)
+{
     // No checkpoint into the damaged file when this connection closes: it is about to be replaced.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::vector<std::array<OwnedValue, 3>> rows;
@@ -313,13 +317,15 @@ std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh) {
     return rows.size();
 }
 
-bool KeyValueStore::FailedBecauseBusy() const {
+bool KeyValueStore::FailedBecauseBusy() const
+{
     if (!db_) return false;
     const int failure = sqlite3_errcode(db_.get()) & 0xff;
     return failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
 }
 
-std::string KeyValueStore::ErrorText() const {
+std::string KeyValueStore::ErrorText() const
+{
     // A null connection means sqlite3_open_v2 could not even allocate one.
     if (!db_) return "out of memory";
     if (sqlite3_db_readonly(db_.get(), "main") == 1 && sqlite3_errcode(db_.get()) == SQLITE_OK)
@@ -331,21 +337,24 @@ std::string KeyValueStore::ErrorText() const {
     return reason;
 }
 
-void KeyValueStore::Close() {
+void KeyValueStore::Close()
+{
     upsert_.reset();
     delete_.reset();
     db_.reset();
 }
 
-bool KeyValueStore::Exec(const char* sql) {
+bool KeyValueStore::Exec(const char* sql)
+{
     return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool KeyValueStore::Prepare(const char* sql, Statement& statement) {
+bool KeyValueStore::Prepare(const char* sql, Statement& statement)
+{
     sqlite3_stmt* prepared = nullptr;
     const int result = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     statement.reset(prepared);
     return result == SQLITE_OK;
 }
 
-}  // namespace brimoza
+}   // namespace brimoza

@@ -6,11 +6,15 @@ namespace brimoza {
 
 class Image : public Widget {
 public:
-    enum class Fill { None, Horizontal, Radial };
+    enum class Fill {
+        None,
+        Horizontal,
+        Radial
+    };
 
-    Sprite sprite;              // none: a plain rectangle of the widget's colour
+    Sprite sprite;   // none: a plain rectangle of the widget's colour
     Fill fill { Fill::None };
-    float fillAmount { 1 };     // 0 to 1, used when `fill` is not None
+    float fillAmount { 1 };   // 0 to 1, used when `fill` is not None
 };
 
 }

@@ -6,7 +6,11 @@ namespace brimoza {
 
 class Label : public Widget {
 public:
-    enum class Align { Left, Centre, Right };
+    enum class Align {
+        Left,
+        Centre,
+        Right
+    };
 
     Label() { catchesPointer = false; }
 

@@ -21,5 +21,4 @@ int prctl(int, ...)
     errno = ENOSYS;
     return -1;
 }
-
 }
