@@ -64,7 +64,9 @@ compile_database() {
   python3 - "$BUILD_DIR/compile_commands.json" "$into/compile_commands.json" "$emscripten_include" "$PWD" <<'EOF'
 import json, pathlib, sys
 native, into, emscripten, root = sys.argv[1:]
-entries = json.load(open(native))
+# Only this tree's own sources: the Box2D built from Debian's source keeps its own names.
+own = tuple(str(pathlib.Path(root, folder)) + "/" for folder in ("src", "tests", "bench"))
+entries = [e for e in json.load(open(native)) if e["file"].startswith(own)]
 web = sorted(pathlib.Path(root, "src").glob("**/web/*.cpp"))
 if web and not pathlib.Path(emscripten, "emscripten.h").exists():
     sys.exit(f"house-style: {emscripten}/emscripten.h is missing (Debian's emscripten): the web files cannot be renamed")

@@ -77,6 +77,12 @@ def restyled(name, case, prefix):
     return prefix + body
 
 
+def owned(file):
+    """Whether a file is one of this tree's own sources."""
+    path = pathlib.Path(file).resolve()
+    return any(path.is_relative_to(ROOT / folder) for folder in ("src", "tests", "bench"))
+
+
 def unquote(text):
     text = text.strip()
     if text.startswith("'") and text.endswith("'"):
@@ -124,6 +130,9 @@ def main():
                 continue
             if not d["replacements"] or "cannot be fixed" in note:
                 unfixable.add(f"{kind} {old}{note}")
+                continue
+            # A name declared outside this tree's sources (a library's) is not ours to rename.
+            if not all(owned(r["file"]) for r in d["replacements"]):
                 continue
             case, prefix = kinds[kind]
             new = CHOSEN.get((kind, old)) or restyled(old, case, prefix)
