@@ -12,29 +12,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // ~120 bytes: the size of a level's saved summary, the largest value the game writes often.
-const std::string kLevelSummary =
+const std::string LevelSummary =
     R"({"level":12,"stars":3,"best_ms":48213,"moves":174,"unlocked":["forest","harbor"],"last_played":"2024-05-01T10:22:31Z"})";
 
 // A folder under the system temp directory, removed with everything in it.
 class TempFolder {
 public:
     TempFolder()
-        : path_(fs::temp_directory_path() / ("brimoza-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}())))
+        : m_path(fs::temp_directory_path() / ("brimoza-bench-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}())))
     {
-        fs::create_directories(path_);
+        fs::create_directories(m_path);
     }
     ~TempFolder()
     {
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        fs::remove_all(m_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const { return m_path; }
 
 private:
-    fs::path path_;
+    fs::path m_path;
 };
 
 // A real file store, so every write pays the actual SQLite commit.
@@ -61,7 +61,7 @@ void SetIntOnFile(benchmark::State& state)
 void SetJsonStringOnFile(benchmark::State& state)
 {
     FileStore file;
-    for (auto _ : state) file.store.SetString("level.12.summary", kLevelSummary);
+    for (auto _ : state) file.store.SetString("level.12.summary", LevelSummary);
     file.SkipIfMemoryOnly(state);
 }
 

@@ -24,7 +24,7 @@ namespace brimoza {
 namespace {
 // Taken while static objects are made, just before main: it leaves out only the dynamic loader's work
 // before that, and is far finer than the process start time in /proc/self/stat (whole clock ticks).
-const auto g_programStart = std::chrono::steady_clock::now();
+const auto ProgramStart = std::chrono::steady_clock::now();
 
 // Room for the title bar and borders, which are not known before the window exists.
 constexpr int WindowDecoration = 48;
@@ -150,7 +150,7 @@ void ReportFirstFrame()
 {
     if (!std::getenv("BRIMOZA_REPORT_FIRST_FRAME"))
         return;
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - g_programStart;
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - ProgramStart;
     std::fprintf(stderr, "first frame presented after %.1f ms\n", elapsed.count());
 }
 

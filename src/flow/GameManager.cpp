@@ -19,7 +19,7 @@ bool GameManager::IsTutorial() const { return World().Store().GetInt(ISTUTORIAL,
 void GameManager::IsTutorial(bool value)
 {
     if (!value)
-        TutorialReplay = false;
+        tutorialReplay = false;
     World().Store().SetInt(ISTUTORIAL, value ? 1 : 2);
 }
 
@@ -54,8 +54,8 @@ void GameManager::OnAdsInitialized()
     CurrentScene = SceneOrder::MainMenu;
     World().clock.targetFrameRate = 60;
     KeepScreenAwake(true);
-    if (LoadHintCount)
-        LoadHintCount();
+    if (loadHintCount)
+        loadHintCount();
     LoadScene(SceneOrder::MainMenu, false);
 }
 
@@ -122,11 +122,11 @@ Routine GameManager::LoadSceneWithDelay(int buildIndex)
         overlay->Close();
     m_changingScene = false;
     if (World().ActiveScene() == SceneOrder::MainMenu) {
-        if (StartMenuScreen)
-            StartMenuScreen();
+        if (startMenuScreen)
+            startMenuScreen();
     } else if (World().ActiveScene() > SceneOrder::MainMenu) {
-        if (StartLevelScreen)
-            StartLevelScreen();
+        if (startLevelScreen)
+            startLevelScreen();
     }
 }
 

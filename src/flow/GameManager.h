@@ -18,7 +18,7 @@ public:
     bool UseHint { false };
     // The level a spent hint belongs to (0 for none): every restart of it shows the hint again, and
     // nothing more is spent, until it is won or left for the menu or another level.
-    int HintLevel { 0 };
+    int hintLevel { 0 };
     bool SpeedRun { false };
     float SpeedRunTimer { 0 };
     bool UseInvisibleTrigger { true };
@@ -27,7 +27,7 @@ public:
     // Level 1 is being replayed as the tutorial from the menu. Kept for this run only: the stored
     // first-run state is the player's, and a game closed during the replay must start again as the
     // returning player it was.
-    bool TutorialReplay { false };
+    bool tutorialReplay { false };
     // A winning shot being watched: its level flies the recorded launch and keeps nothing, and the
     // menu it leads back to opens on the level grid.
     struct ShotToWatch {
@@ -36,19 +36,19 @@ public:
         int launchStep { 0 };   // the level's fixed step the ball takes the launch on
         Vec2 direction;
     };
-    std::optional<ShotToWatch> Watching;
+    std::optional<ShotToWatch> watching;
     // The ball's path in the last failed flight outside a speed run: the next try of that level
     // shows it faintly, until the player launches or leaves the level.
     struct MissedShot {
         int level { 0 };
         std::vector<Vec2> path;
     };
-    std::optional<MissedShot> LastMiss;
+    std::optional<MissedShot> lastMiss;
     // The screens above the game flow, as the boot scene wires them: the hint count shown once the
     // game has booted, and the menu or the level started once a scene change has brought it in.
-    std::function<void()> LoadHintCount;
-    std::function<void()> StartMenuScreen;
-    std::function<void()> StartLevelScreen;
+    std::function<void()> loadHintCount;
+    std::function<void()> startMenuScreen;
+    std::function<void()> startLevelScreen;
 
     static constexpr const char* ISTUTORIAL = "isTutorial";
 
@@ -59,7 +59,7 @@ public:
     bool IsTutorial() const;
     void IsTutorial(bool value);
     // The tutorial applies to the level: a first run, or a replay.
-    bool InTutorial() const { return TutorialReplay || IsTutorial(); }
+    bool InTutorial() const { return tutorialReplay || IsTutorial(); }
     int CurrentSceneIndex() const;
 
     void LoadScene(int buildIndex, bool showInterstitial);

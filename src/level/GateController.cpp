@@ -59,7 +59,7 @@ void GateController::RemoveOneCollision()
         text->colour = DarkColor;
     ShowCount("0");
     if (!m_looksOpen)
-        if (ParticleEffect* burst = OpenParticleSystem.Get())
+        if (ParticleEffect* burst = openParticleSystem.Get())
             burst->Play();
     m_looksOpen = true;
 }

@@ -17,7 +17,7 @@ public:
     Handle<Animator> animator;
     // Scene content: a burst played when the gate turns open. An animator on `RemainingText` gets
     // the trigger "Pulse" each time the shown count drops.
-    Handle<ParticleEffect> OpenParticleSystem;
+    Handle<ParticleEffect> openParticleSystem;
 
     static GateController* Instance();
 

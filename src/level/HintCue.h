@@ -15,11 +15,11 @@ namespace brimoza {
 
 class HintCue final : public Component {
 public:
-    Handle<Entity> Path;   // the hint's dots; the cue shows only while it is shown
-    std::vector<Handle<SpriteRenderer>> Dots;
-    Handle<LanguageText> Words;
-    Colour DotColour;
-    HintTiming Timing;
+    Handle<Entity> hintPath;   // the hint's dots; the cue shows only while it is shown
+    std::vector<Handle<SpriteRenderer>> dots;
+    Handle<LanguageText> caption;
+    Colour dotColour;
+    HintTiming timing;
     // Off for a player who asked for less motion: "Now!" shows the path at full strength, still.
     bool pulses { true };
 
@@ -27,19 +27,19 @@ public:
 
     // The level has started: the clock the hint's moment is measured on begins.
     void Start();
-    bool Started() const { return started; }
-    double SinceStart() const { return sinceStart; }
+    bool Started() const { return m_started; }
+    double SinceStart() const { return m_sinceStart; }
     // The span open now or the next one to open; none once it is too late.
-    std::optional<HintSpan> CurrentSpan() const { return Timing.SpanFrom(sinceStart); }
+    std::optional<HintSpan> CurrentSpan() const { return timing.SpanFrom(m_sinceStart); }
 
     void OnFrame() override;
 
 private:
     void Show(EnglishText key, float alpha);
 
-    bool started { false };
-    double sinceStart { 0 };
-    int shownKey { -1 };
+    bool m_started { false };
+    double m_sinceStart { 0 };
+    int m_shownKey { -1 };
 };
 
 }

@@ -65,16 +65,16 @@ void LevelController::OnFirstFrame()
 
     HintsPanel* hints = HintsPanel::Instance();
     Entity* hintsButton = hints ? hints->HintsButton() : nullptr;
-    if (game && game->HintLevel != LevelNumber)
-        game->HintLevel = 0;
-    watching = game && game->Watching && game->Watching->level == LevelNumber;
-    if (watching) {
-        watchedBall = game->Watching->ball;
-        watchedLaunchStep = game->Watching->launchStep;
-        watchedDirection = game->Watching->direction;
+    if (game && game->hintLevel != LevelNumber)
+        game->hintLevel = 0;
+    m_watching = game && game->watching && game->watching->level == LevelNumber;
+    if (m_watching) {
+        m_watchedBall = game->watching->ball;
+        m_watchedLaunchStep = game->watching->launchStep;
+        m_watchedDirection = game->watching->direction;
         if (hintsButton)
             hintsButton->Hide();
-        if (Entity* words = WatchingText.Get())
+        if (Entity* words = watchingText.Get())
             words->Show();
         // Its restart is the pause panel's: the bar's own would only stand over the words.
         if (Entity* restart = RestartButton.Get())
@@ -82,10 +82,10 @@ void LevelController::OnFirstFrame()
     } else if (game && game->InTutorial()) {
         if (hintsButton)
             hintsButton->Hide();
-    } else if (game && (game->UseHint || game->HintLevel == LevelNumber)) {
+    } else if (game && (game->UseHint || game->hintLevel == LevelNumber)) {
         if (hintsButton)
             hintsButton->Hide();
-        game->HintLevel = LevelNumber;
+        game->hintLevel = LevelNumber;
         HintAnimation(true);
     } else if (hints) {
         hints->Init();
@@ -113,7 +113,7 @@ void LevelController::StartLevel()
 {
     int ball = 0;
     if (BallSpawner* spawner = BallSpawner::Instance())
-        ball = spawner->SpawnBall(watching ? std::optional<int>(watchedBall) : std::nullopt).value_or(0);
+        ball = spawner->SpawnBall(m_watching ? std::optional<int>(m_watchedBall) : std::nullopt).value_or(0);
     GameManager* game = GameManager::Instance();
     if (game && game->SpeedRun) {
         if (Entity* restart = RestartButton.Get())
@@ -137,8 +137,8 @@ void LevelController::BallLaunched(Vec2 direction)
 
 void LevelController::Tell(LevelMoment::Kind kind, Vec2 direction, int ball) const
 {
-    if (TellMoment)
-        TellMoment({ .kind = kind, .step = fixedSteps, .direction = direction, .ball = ball });
+    if (tellMoment)
+        tellMoment({ .kind = kind, .step = m_fixedSteps, .direction = direction, .ball = ball });
 }
 
 void LevelController::HintAnimation(bool shown)
@@ -168,12 +168,12 @@ std::string LevelController::ClockText(float seconds)
 
 void LevelController::OnFixedStep()
 {
-    ++fixedSteps;
+    ++m_fixedSteps;
     // The ball comes after the level in every fixed step (it is spawned once the level has started),
     // so handed over now it takes the launch in this very step, the one the shot was recorded on.
-    if (watching && fixedSteps == watchedLaunchStep)
+    if (m_watching && m_fixedSteps == m_watchedLaunchStep)
         if (CircleSpawner* launcher = CircleSpawner::Instance())
-            launcher->Launch(watchedDirection);
+            launcher->Launch(m_watchedDirection);
     GameManager* game = GameManager::Instance();
     if (PauseTimer || !game)
         return;

@@ -43,7 +43,7 @@ public:
     // Only a level built for a player has one (the level tools fly without): the last miss's path.
     Handle<ShotGhost> shotGhost;
     // The words over a winning shot being watched.
-    Handle<Entity> WatchingText;
+    Handle<Entity> watchingText;
     Handle<Entity> animatedEmojiObjectParent;
     Handle<Entity> animatedEmojiObject;
     Handle<AnimatedEmoji> animatedEmoji;
@@ -59,7 +59,7 @@ public:
     bool LevelEnded { false };
     bool IsPaused { false };
     // Told every moment a replay keeps; wired by the level's builder to the replay recorder.
-    std::function<void(const LevelMoment&)> TellMoment;
+    std::function<void(const LevelMoment&)> tellMoment;
 
     static constexpr int LastLevelNumber = 64;
 
@@ -69,13 +69,13 @@ public:
     void HintAnimation(bool shown);
     int CurrentLevel() const { return LevelNumber; }
     // The level's fixed steps so far, as LevelMoment counts them.
-    int FixedSteps() const { return fixedSteps; }
+    int FixedSteps() const { return m_fixedSteps; }
     // The ball took its launch along `direction` on this fixed step.
     void BallLaunched(Vec2 direction);
     // The level was won, lost or left; from then on nothing gives it another outcome.
-    bool HasOutcome() const { return hasOutcome; }
+    bool HasOutcome() const { return m_hasOutcome; }
     // The level flies a winning shot for the player to watch: no aim is taken, nothing is kept.
-    bool IsWatching() const { return watching; }
+    bool IsWatching() const { return m_watching; }
     // The win panel shows, uncovered, with its stars landed: a message may come in over it now.
     bool CompletePanelIsIn() const;
 
@@ -124,13 +124,13 @@ private:
     Routine BackToTheGrid();
 
     float soundPitch { 0.5f };
-    bool hasOutcome { false };
-    bool ballToAnnounce { false };   // a ball unlocked by this win and not yet announced
-    int fixedSteps { 0 };
-    bool watching { false };
-    int watchedBall { 0 };
-    int watchedLaunchStep { 0 };
-    Vec2 watchedDirection;
+    bool m_hasOutcome { false };
+    bool m_ballToAnnounce { false };   // a ball unlocked by this win and not yet announced
+    int m_fixedSteps { 0 };
+    bool m_watching { false };
+    int m_watchedBall { 0 };
+    int m_watchedLaunchStep { 0 };
+    Vec2 m_watchedDirection;
 };
 
 // Shows `key`'s text on a label and then `suffix` after it.

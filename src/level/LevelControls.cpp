@@ -41,7 +41,7 @@ void LevelController::ShowMessage(EnglishText key)
 
 void LevelController::PauseLevel()
 {
-    if (IsPaused || hasOutcome)
+    if (IsPaused || m_hasOutcome)
         return;
     Tell(LevelMoment::Kind::Paused);
     Show(PauseButton, false);
@@ -117,15 +117,15 @@ void LevelController::Menu()
 {
     Tell(LevelMoment::Kind::Left);
     // A level left for the menu is over: the ball still flying behind the overlay fails nothing.
-    hasOutcome = true;
+    m_hasOutcome = true;
     LevelEnded = true;
     EndSpeedRun();
     World().clock.timeScale = 1;
     if (GameManager* game = GameManager::Instance()) {
         // A hint spent here ends with the visit, launched or not: the next level picked is not paid for.
         game->UseHint = false;
-        game->HintLevel = 0;
-        game->LastMiss.reset();
+        game->hintLevel = 0;
+        game->lastMiss.reset();
         game->LoadScene(SceneOrder::MainMenu, false);
     }
 }

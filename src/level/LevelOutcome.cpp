@@ -81,9 +81,9 @@ Routine LevelController::BackToTheGrid()
 // the screen after a failure, must not put a second panel over the first one.
 bool LevelController::TakeOutcome()
 {
-    if (hasOutcome)
+    if (m_hasOutcome)
         return false;
-    hasOutcome = true;
+    m_hasOutcome = true;
     // Nothing is left to pause: a pause now would only swap the outcome's panel for its own.
     Show(PauseButton, false);
     return true;
@@ -94,7 +94,7 @@ void LevelController::ShowLevelCompletePanel()
     if (!TakeOutcome())
         return;
     Tell(LevelMoment::Kind::Won);
-    if (watching) {
+    if (m_watching) {
         EndWatch(true);
         return;
     }
@@ -106,7 +106,7 @@ void LevelController::ShowLevelCompletePanel()
         hints->HintsButton()->Hide();
     GameManager* game = GameManager::Instance();
     if (game)
-        game->HintLevel = 0;
+        game->hintLevel = 0;
     if (game && game->SpeedRun) {
         if (!IsLastLevel()) {
             game->LoadScene(SceneOrder::OfLevel(N + 1), true);
@@ -161,7 +161,7 @@ void LevelController::ShowLevelCompletePanel()
         StartRoutine(WaitAndShowPanel(LevelCompletePanel, 2.5f, 0, false));
     }
     if (ballUnlocked) {
-        ballToAnnounce = true;
+        m_ballToAnnounce = true;
         StartRoutine(AnnounceUnlockedBall());
     }
 }
@@ -173,7 +173,7 @@ void LevelController::LevelFailed()
     Tell(LevelMoment::Kind::Failed);
     if (ShotGhost* ghost = shotGhost.Get())
         ghost->Missed();
-    if (watching) {
+    if (m_watching) {
         EndWatch(false);
         return;
     }
@@ -306,7 +306,7 @@ bool LevelController::CompletePanelIsIn() const
 Routine LevelController::AnnounceUnlockedBall()
 {
     co_await Until([this] { return CompletePanelIsIn(); });
-    ballToAnnounce = false;
+    m_ballToAnnounce = false;
     if (InformationPanel* panel = InformationPanel::Instance())
         panel->OpenBehindCover();
 }
@@ -314,7 +314,7 @@ Routine LevelController::AnnounceUnlockedBall()
 // A player who moves on before the win panel is in still hears of the new ball, on the next screen.
 void LevelController::OnDestroyed()
 {
-    if (!ballToAnnounce)
+    if (!m_ballToAnnounce)
         return;
     if (InformationPanel* panel = InformationPanel::Instance())
         panel->OpenAfterSceneChange();

@@ -21,7 +21,7 @@ void RestartSuggestion::OnFirstFrame()
 {
     for (Entity* wall : World().FindAllTagged("Wall"))
         if (Wall* counted = wall->Get<Wall>())
-            walls.push_back(HandleTo(counted));
+            m_walls.push_back(HandleTo(counted));
 }
 
 bool RestartSuggestion::BallInFlight() const
@@ -37,7 +37,7 @@ int RestartSuggestion::ShownCounts() const
 {
     GateController* gate = GateController::Instance();
     int counts = gate ? std::max(0, gate->TotalCollisions) : 0;
-    for (const Handle<Wall>& handle : walls)
+    for (const Handle<Wall>& handle : m_walls)
         if (Wall* wall = handle.Get())
             counts += std::max(0, wall->TotalCollistions);
     return counts;
@@ -53,23 +53,23 @@ void RestartSuggestion::OnFrame()
         return;
     }
     int counts = ShownCounts();
-    if (counts != lastCounts) {
-        lastCounts = counts;
-        quietSeconds = 0;
+    if (counts != m_lastCounts) {
+        m_lastCounts = counts;
+        m_quietSeconds = 0;
     } else {
-        quietSeconds += World().clock.gameDelta;
+        m_quietSeconds += World().clock.gameDelta;
     }
-    Show(quietSeconds >= QuietFlightSeconds);
-    if (shown && pulses)
+    Show(m_quietSeconds >= QuietFlightSeconds);
+    if (m_shown && pulses)
         Pulse();
 }
 
 void RestartSuggestion::Show(bool suggest)
 {
-    if (suggest == shown)
+    if (suggest == m_shown)
         return;
-    shown = suggest;
-    if (Entity* words = Words.Get())
+    m_shown = suggest;
+    if (Entity* words = caption.Get())
         words->SetShown(suggest);
     if (!suggest)
         if (Entity* restart = RestartButton.Get())
@@ -81,7 +81,7 @@ void RestartSuggestion::Pulse()
     Entity* restart = RestartButton.Get();
     if (!restart)
         return;
-    double phase = 2 * std::numbers::pi * PulsesPerSecond * (quietSeconds - QuietFlightSeconds);
+    double phase = 2 * std::numbers::pi * PulsesPerSecond * (m_quietSeconds - QuietFlightSeconds);
     float scale = 1 + PulseGrowth * static_cast<float>(0.5 - 0.5 * std::cos(phase));
     restart->SetScale({ scale, scale, 1 });
 }

@@ -12,7 +12,7 @@ namespace brimoza {
 class RestartSuggestion final : public Component {
 public:
     Handle<Entity> RestartButton;
-    Handle<Entity> Words;
+    Handle<Entity> caption;
     // Off for a player who asked for less motion: the words show beside a still button.
     bool pulses { true };
 
@@ -21,7 +21,7 @@ public:
     static constexpr double QuietFlightSeconds = 7;
 
     static RestartSuggestion* Instance();
-    bool IsShown() const { return shown; }
+    bool IsShown() const { return m_shown; }
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -32,10 +32,10 @@ private:
     void Show(bool suggest);
     void Pulse();
 
-    std::vector<Handle<Wall>> walls;
-    int lastCounts { -1 };
-    double quietSeconds { 0 };
-    bool shown { false };
+    std::vector<Handle<Wall>> m_walls;
+    int m_lastCounts { -1 };
+    double m_quietSeconds { 0 };
+    bool m_shown { false };
 };
 
 }

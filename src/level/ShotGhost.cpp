@@ -10,31 +10,31 @@ ShotGhost* ShotGhost::Instance() { return FindInstance<ShotGhost>(); }
 void ShotGhost::OnFirstFrame()
 {
     GameManager* game = GameManager::Instance();
-    if (!game || !game->LastMiss)
+    if (!game || !game->lastMiss)
         return;
     // Another level, or a mode that shows no ghost, leaves nothing of the miss behind.
-    if (game->LastMiss->level != SceneOrder::LevelOf(game->CurrentSceneIndex()) || game->SpeedRun || game->Watching) {
-        game->LastMiss.reset();
+    if (game->lastMiss->level != SceneOrder::LevelOf(game->CurrentSceneIndex()) || game->SpeedRun || game->watching) {
+        game->lastMiss.reset();
         return;
     }
-    Entity* path = Path.Get();
+    Entity* path = hintPath.Get();
     if (!path)
         return;
-    for (Vec2 at : game->LastMiss->path)
-        Dots.push_back(Spawn(dotTemplate, { at.x, at.y, 0 }, path).GetHandle());
-    path->SetShown(!Dots.empty());
+    for (Vec2 at : game->lastMiss->path)
+        dots.push_back(Spawn(dotTemplate, { at.x, at.y, 0 }, path).GetHandle());
+    path->SetShown(!dots.empty());
 }
 
 void ShotGhost::Clear()
 {
-    for (const Handle<Entity>& dot : Dots)
+    for (const Handle<Entity>& dot : dots)
         if (Entity* live = dot.Get())
             World().Destroy(*live);
-    Dots.clear();
-    if (Entity* path = Path.Get())
+    dots.clear();
+    if (Entity* path = hintPath.Get())
         path->Hide();
     if (GameManager* game = GameManager::Instance())
-        game->LastMiss.reset();
+        game->lastMiss.reset();
 }
 
 void ShotGhost::Launched()
@@ -47,10 +47,10 @@ void ShotGhost::Launched()
 void ShotGhost::Missed()
 {
     GameManager* game = GameManager::Instance();
-    if (!m_flying || !game || game->SpeedRun || game->Watching)
+    if (!m_flying || !game || game->SpeedRun || game->watching)
         return;
     m_flying = false;
-    game->LastMiss = GameManager::MissedShot { SceneOrder::LevelOf(game->CurrentSceneIndex()), m_path };
+    game->lastMiss = GameManager::MissedShot { SceneOrder::LevelOf(game->CurrentSceneIndex()), m_path };
 }
 
 // Once a frame, after the frame's steps: the path is what the player saw.

@@ -15,8 +15,8 @@ namespace brimoza {
 class ShotGhost final : public Component {
 public:
     Template dotTemplate;               // one faint dot of the path
-    Handle<Entity> Path;                // holds the dots; shown only while there is a path to show
-    std::vector<Handle<Entity>> Dots;   // the path shown, in flight order
+    Handle<Entity> hintPath;            // holds the dots; shown only while there is a path to show
+    std::vector<Handle<Entity>> dots;   // the path shown, in flight order
 
     // Closer would draw a line of overlapping dots; further apart the bends of a bounce blur.
     static constexpr float Spacing = 0.18f;
@@ -27,7 +27,7 @@ public:
 
     void Launched();
     void Missed();
-    bool Shows() const { return !Dots.empty(); }
+    bool Shows() const { return !dots.empty(); }
 
     void OnFirstFrame() override;
     void OnLateStep() override;

@@ -29,7 +29,7 @@ Tutorial* Tutorial::Instance() { return FindInstance<Tutorial>(); }
 
 void Tutorial::ShowHand(bool shown)
 {
-    for (const Handle<Entity>* part : { &Hand, &AimText })
+    for (const Handle<Entity>* part : { &Hand, &aimText })
         if (Entity* live = part->Get())
             live->SetShown(shown);
 }
@@ -38,7 +38,7 @@ void Tutorial::OnCreated()
 {
     GameManager* game = GameManager::Instance();
     bool tutorialPending = game && game->InTutorial();
-    tutorialRun = tutorialPending;
+    m_tutorialRun = tutorialPending;
     Enabled = tutorialPending || World().ActiveScene() <= SceneOrder::OfLevel(3);
     if (Enabled && DataSaver::PlayerData().LevelsProperty.size() == 1)
         if (LevelController* level = LevelController::Instance())
@@ -61,7 +61,7 @@ void Tutorial::SetPhase(int Phase)
         ShowHand(false);
     else if (Phase == 2)
         ExplainInPanel(EnglishText::LevelFailedTutorial, 2, false);
-    else if (Phase == 3 && tutorialRun)
+    else if (Phase == 3 && m_tutorialRun)
         StartRoutine(WaitAndShowPhase3());
 }
 
@@ -80,14 +80,14 @@ Routine Tutorial::WaitAndShowPhase3()
         return !level || level->CompletePanelIsIn();
     });
     ExplainInPanel(EnglishText::LevelPassedTutorial, 3, true);
-    closingMessageShown = true;
+    m_closingMessageShown = true;
 }
 
 // The well done is level 1's: a player who taps Next while it comes or shows must not find it over
 // level 2.
 void Tutorial::OnDestroyed()
 {
-    if (!closingMessageShown)
+    if (!m_closingMessageShown)
         return;
     if (InformationPanel* panel = InformationPanel::Instance())
         panel->CloseWithTheScreen();

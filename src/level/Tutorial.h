@@ -10,7 +10,7 @@ class Tutorial final : public Component {
 public:
     bool Enabled { true };
     Handle<Entity> Hand;
-    Handle<Entity> AimText;   // how to aim, in words; shown and hidden with the hand
+    Handle<Entity> aimText;   // how to aim, in words; shown and hidden with the hand
 
     static Tutorial* Instance();
 
@@ -25,8 +25,8 @@ public:
 private:
     void ShowHand(bool shown);
 
-    bool tutorialRun { false };   // a first run or a replay of the tutorial when this level began
-    bool closingMessageShown { false };
+    bool m_tutorialRun { false };   // a first run or a replay of the tutorial when this level began
+    bool m_closingMessageShown { false };
     Routine WaitAndShowPhase3();
 };
 

@@ -65,7 +65,7 @@ void Wall::Invisible(bool state)
         sprite->colour.a = state ? 0 : 1;
     if (Label* text = CollisionsRemainingText.Get())
         text->colour.a = state ? 0 : 1;
-    if (SpriteRenderer* mark = MarkSprite.Get())
+    if (SpriteRenderer* mark = markSprite.Get())
         mark->visible = !state;
 }
 
@@ -145,7 +145,7 @@ void Wall::OrdinaryHit()
     if (BoxCollider* box = Collider())
         box->SetEnabled(false);
     SetSpriteColour(colours::White.WithAlpha(0));
-    if (SpriteRenderer* mark = MarkSprite.Get())
+    if (SpriteRenderer* mark = markSprite.Get())
         mark->visible = false;
     if (ParticleEffect* burst = DestroyParticleSystem.Get())
         burst->Play();

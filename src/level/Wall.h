@@ -32,7 +32,7 @@ public:
     static constexpr Colour TriggerColor = Colour::FromBytes(82, 82, 82, 100);
     // The mark of the wall's kind drawn over WallSprite in its own colour (a door's dashed edge): it
     // stays as a door opens and shuts, and breaks and hides with the wall.
-    Handle<SpriteRenderer> MarkSprite;
+    Handle<SpriteRenderer> markSprite;
     // The camera's shake on a killer hit, when the level has one: set by its builder, so that no
     // killer hit searches the scene for one (with less motion or without effects there is none).
     Handle<ScreenShake> screenShake;

@@ -17,9 +17,9 @@ void WallIntroduction::OnFrame()
     }
     if (!pulses)
         return;
-    shownFor += World().clock.gameDelta;
+    m_shownFor += World().clock.gameDelta;
     if (SpriteRenderer* outline = Owner().Get<SpriteRenderer>())
-        outline->colour.a = static_cast<float>(0.55 + 0.45 * std::cos(2 * std::numbers::pi * PulsesPerSecond * shownFor));
+        outline->colour.a = static_cast<float>(0.55 + 0.45 * std::cos(2 * std::numbers::pi * PulsesPerSecond * m_shownFor));
 }
 
 }

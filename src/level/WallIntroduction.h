@@ -14,7 +14,7 @@ public:
     void OnFrame() override;
 
 private:
-    double shownFor { 0 };
+    double m_shownFor { 0 };
 };
 
 }

@@ -74,7 +74,7 @@ void LeaderboardPanel::BuildRows()
     for (std::size_t i = 0; i < board.scores.size(); ++i) {
         const OfflineScore& score = board.scores[i];
         int rank = static_cast<int>(i) + 1;
-        Entity& row = Spawn(PlayerRankTemplate, { top.x, top.y + RowSpacing * static_cast<float>(i), top.z }, grid);
+        Entity& row = Spawn(PlayerRankTemplate, { top.x, top.y + rowSpacing * static_cast<float>(i), top.z }, grid);
         row.name = "LeaderboardRow" + std::to_string(rank);
         if (APlayerRank* fields = row.Get<APlayerRank>())
             fields->SetFields(rank, score.PlayerName, score.Level, TimeText(score.Time));

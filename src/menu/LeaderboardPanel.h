@@ -19,7 +19,7 @@ public:
     Handle<Entity> Ranks;
     Handle<Entity> Grid;
     // Rows stack downwards from the top of the grid, this far apart.
-    float RowSpacing { 56 };
+    float rowSpacing { 56 };
     Handle<Label> InfoText;
     Handle<Button> OfflineButton;
     Handle<Button> WorldButton;

@@ -12,10 +12,10 @@ class LevelGridPages : public Component {
 public:
     static constexpr int PageSize = 16;
 
-    std::vector<Handle<Entity>> Pages;
-    Handle<Label> PageText;
-    Handle<Button> PreviousButton;
-    Handle<Button> NextButton;
+    std::vector<Handle<Entity>> pages;
+    Handle<Label> pageText;
+    Handle<Button> previousButton;
+    Handle<Button> nextButton;
 
     int CurrentPage() const { return m_page; }
     void ShowPage(int page);

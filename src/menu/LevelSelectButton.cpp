@@ -39,22 +39,22 @@ void LevelSelectButton::ChangeColor()
 
 void LevelSelectButton::OfferWinningShot(const ReplayAttempt& shot)
 {
-    WinningShot = shot;
-    if (Entity* mark = WatchMark.Get())
+    winningShot = shot;
+    if (Entity* mark = watchMark.Get())
         mark->Show();
 }
 
 void LevelSelectButton::WatchWinningShot()
 {
     GameManager* game = GameManager::Instance();
-    if (!game || !WinningShot || !WinningShot->launch)
+    if (!game || !winningShot || !winningShot->launch)
         return;
     if (LevelNumber < 1 || LevelNumber > game->LevelCount()) {
         World().Log().Write("Level " + std::to_string(LevelNumber) + " is not in this build");
         return;
     }
     game->SpeedRun = false;
-    game->Watching = GameManager::ShotToWatch { LevelNumber, WinningShot->ball, WinningShot->launch->step, WinningShot->launch->direction };
+    game->watching = GameManager::ShotToWatch { LevelNumber, winningShot->ball, winningShot->launch->step, winningShot->launch->direction };
     // A look back at a shot of a few seconds is not worth an advert.
     game->LoadScene(SceneOrder::OfLevel(LevelNumber), false);
 }

@@ -20,8 +20,8 @@ public:
     Handle<Button> button;
     std::vector<Handle<Entity>> Stars;
     Handle<Entity> StarPanel;
-    Handle<Entity> WatchMark;
-    std::optional<ReplayAttempt> WinningShot;
+    Handle<Entity> watchMark;
+    std::optional<ReplayAttempt> winningShot;
 
     static constexpr Colour NewestColour = Colour::FromBytes(176, 169, 73);
 

@@ -38,7 +38,7 @@ void MainMenu::StartMenu()
     GameManager* game = GameManager::Instance();
     // Back at the menu, no replay of the tutorial goes on.
     if (game)
-        game->TutorialReplay = false;
+        game->tutorialReplay = false;
     if (game && game->IsTutorial()) {
         CloseLoadingPanel();
         if (hints && hints->HintsButton())
@@ -47,15 +47,15 @@ void MainMenu::StartMenu()
             panel->Show();
         return;
     }
-    if (Entity* mark = SpeedRunNextMark.Get())
+    if (Entity* mark = speedRunNextMark.Get())
         mark->SetShown(game && game->SpeedRun);
     InitializeButtons();
     // A watched shot was picked in the grid: the player comes back to it, on that level's page.
-    if (game && game->Watching) {
-        if (LevelGridPages* pages = LevelPages.Get())
-            pages->ShowPageOf(game->Watching->level);
-        game->Watching.reset();
-        if (Entity* grid = LevelSelectPanel.Get())
+    if (game && game->watching) {
+        if (LevelGridPages* pages = levelPages.Get())
+            pages->ShowPageOf(game->watching->level);
+        game->watching.reset();
+        if (Entity* grid = levelSelectPanel.Get())
             grid->Show();
         return;
     }
@@ -108,7 +108,7 @@ void MainMenu::InitializeButtons()
     }
     if (newest) {
         newest->ChangeColor();
-        newestLevel = newest->LevelNumber;
+        m_newestLevel = newest->LevelNumber;
     }
     OfferWinningShots();
     int total = static_cast<int>(std::min<std::int64_t>(sum, INT_MAX));
@@ -121,19 +121,19 @@ void MainMenu::InitializeButtons()
 
 void MainMenu::Play()
 {
-    if (newestLevel <= 1) {
+    if (m_newestLevel <= 1) {
         PlayGame();
         return;
     }
     ShowNewestLevelPage();
-    SwitchTo(LevelSelectPanel, MainPanel, 0);
+    SwitchTo(levelSelectPanel, MainPanel, 0);
 }
 
 // The grid opens where the player is: on the page of the newest open level.
 void MainMenu::ShowNewestLevelPage()
 {
-    if (LevelGridPages* pages = LevelPages.Get())
-        pages->ShowPageOf(std::max(1, newestLevel));
+    if (LevelGridPages* pages = levelPages.Get())
+        pages->ShowPageOf(std::max(1, m_newestLevel));
 }
 
 void MainMenu::PlayGame()
@@ -157,7 +157,7 @@ void MainMenu::PlayTutorial()
     GameManager* game = GameManager::Instance();
     if (!game)
         return;
-    game->TutorialReplay = true;
+    game->tutorialReplay = true;
     game->LoadScene(SceneOrder::FirstLevel, false);
 }
 

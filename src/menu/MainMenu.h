@@ -20,9 +20,9 @@ public:
     std::vector<Handle<BallSelector>> BallSelectors;
     Handle<Label> LanguageButtonText;
     // Shown while the next Play goes on a speed run.
-    Handle<Entity> SpeedRunNextMark;
-    Handle<Entity> LevelSelectPanel;
-    Handle<LevelGridPages> LevelPages;
+    Handle<Entity> speedRunNextMark;
+    Handle<Entity> levelSelectPanel;
+    Handle<LevelGridPages> levelPages;
     Handle<Entity> openPanel;
     Handle<Entity> closePanel;
     bool openAdded { false };
@@ -59,7 +59,7 @@ public:
 
 private:
     Routine WaitforOpenAndCloseRoutine();
-    int newestLevel { 1 };
+    int m_newestLevel { 1 };
     RoutineId m_switch {};
 };
 

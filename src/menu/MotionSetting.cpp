@@ -8,11 +8,11 @@ namespace brimoza {
 bool MotionSetting::IsReduced()
 {
     KeyValueStore& store = World().Store();
-    if (!store.HasKey(REDUCED_MOTION))
+    if (!store.HasKey(ReducedMotion))
         return SystemPrefersReducedMotion();
-    return store.GetInt(REDUCED_MOTION) == 1;
+    return store.GetInt(ReducedMotion) == 1;
 }
 
-void MotionSetting::SetReduced(bool reduced) { World().Store().SetInt(REDUCED_MOTION, reduced ? 1 : 0); }
+void MotionSetting::SetReduced(bool reduced) { World().Store().SetInt(ReducedMotion, reduced ? 1 : 0); }
 
 }

@@ -7,7 +7,7 @@ namespace brimoza {
 
 class MotionSetting {
 public:
-    static constexpr const char* REDUCED_MOTION = "reducedMotion";
+    static constexpr const char* ReducedMotion = "reducedMotion";
 
     // Until the player has chosen, the system's preference where there is one to ask (a browser's
     // reduced motion), so that a change of it still reaches a player who never chose; once chosen,

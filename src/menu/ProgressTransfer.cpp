@@ -29,7 +29,7 @@ const CarriedSetting CarriedSettings[] = {
     { LanguageManager::LANGUAGE, 0, static_cast<int>(LanguageNames.size()) - 1 },
     { SoundManager::SOUND, 0, 1 },
     { SoundManager::MUSIC, 0, 1 },
-    { MotionSetting::REDUCED_MOTION, 0, 1 },
+    { MotionSetting::ReducedMotion, 0, 1 },
     { GameManager::ISTUTORIAL, 1, 2 },
 };
 constexpr int TutorialPassed = 2;
@@ -65,7 +65,7 @@ std::string ProgressTransfer::ProgressCode() { return MakeProgressCode(StoredPro
 
 void ProgressTransfer::Export()
 {
-    TextHandedOut out = HandOutText(ProgressCode(), FILE_NAME, World().Config().dataDir);
+    TextHandedOut out = HandOutText(ProgressCode(), FileName, World().Config().dataDir);
     World().Log().Write("Progress exported" + std::string(out.copied ? " to the clipboard" : "")
         + (out.file.empty() ? "" : " to " + out.file) + (out.problem.empty() ? "" : "; " + out.problem));
     if (!out.copied && out.file.empty()) {
@@ -83,7 +83,7 @@ void ProgressTransfer::Export()
 void ProgressTransfer::Import()
 {
     std::string ask = LanguageManager::Instance() ? LanguageManager::Instance()->GetText(EnglishText::PasteProgressCode) : "";
-    TextTakenIn in = TakeInText(ProgressCodeMark, FILE_NAME, World().Config().dataDir, ask);
+    TextTakenIn in = TakeInText(ProgressCodeMark, FileName, World().Config().dataDir, ask);
     if (in.cancelled)
         return;
     if (!in.text) {

@@ -14,7 +14,7 @@ namespace brimoza {
 
 class ProgressTransfer : public Component {
 public:
-    static constexpr const char* FILE_NAME = "brimoza-progress.txt";
+    static constexpr const char* FileName = "brimoza-progress.txt";
 
     static ProgressTransfer* Instance();
 

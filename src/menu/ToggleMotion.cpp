@@ -8,8 +8,8 @@ void ToggleMotion::OnCreated() { SwapMotionSprite(); }
 
 void ToggleMotion::SwapMotionSprite()
 {
-    if (Image* image = MotionButtonImage.Get()) {
-        image->sprite = MotionIconSprites[MotionSetting::IsReduced() ? 1 : 0];
+    if (Image* image = motionButtonImage.Get()) {
+        image->sprite = motionIconSprites[MotionSetting::IsReduced() ? 1 : 0];
         image->colour = IconColor;
     }
 }

@@ -11,8 +11,8 @@ namespace brimoza {
 
 class ToggleMotion final : public Component {
 public:
-    Handle<Image> MotionButtonImage;
-    std::array<Sprite, 2> MotionIconSprites;   // full motion, less motion
+    Handle<Image> motionButtonImage;
+    std::array<Sprite, 2> motionIconSprites;   // full motion, less motion
     Colour IconColor { colours::White };
 
     void SwapMotionSprite();

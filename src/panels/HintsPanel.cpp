@@ -53,8 +53,8 @@ void HintsPanel::HintsButtonOnClick()
     Entity* window = panel.Get();
     if (!window || window->IsShownSelf())
         return;
-    if (World().ActiveScene() != SceneOrder::MainMenu && PauseTheLevel)
-        PauseTheLevel();
+    if (World().ActiveScene() != SceneOrder::MainMenu && pauseTheLevel)
+        pauseTheLevel();
     window->Show();
 }
 
@@ -73,8 +73,8 @@ void HintsPanel::UseHint()
     if (GameManager* game = GameManager::Instance())
         game->UseHint = true;
     CloseHintsPanel();
-    if (RestartTheLevel)
-        RestartTheLevel();
+    if (restartTheLevel)
+        restartTheLevel();
 }
 
 void HintsPanel::GetFreeHint()

@@ -19,8 +19,8 @@ public:
     Handle<Label> HintsButtonText;
     // The running level, if any, as the boot scene wires it: the panel lives below the level's
     // classes. Pausing comes with opening the panel on a level; restarting with a spent hint.
-    std::function<void()> PauseTheLevel;
-    std::function<void()> RestartTheLevel;
+    std::function<void()> pauseTheLevel;
+    std::function<void()> restartTheLevel;
 
     static HintsPanel* Instance();
     Entity* HintsButton() const { return hintsButton.Get(); }

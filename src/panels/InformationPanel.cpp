@@ -30,45 +30,45 @@ void InformationPanel::Fire(const char* trigger)
 
 void InformationPanel::Open()
 {
-    open = true;
-    openedBehindCover = false;
-    ofTheScreen = false;
+    m_open = true;
+    m_openedBehindCover = false;
+    m_ofTheScreen = false;
     Fire("Open");
 }
 
 void InformationPanel::OpenBehindCover(bool ofThisScreen)
 {
-    if (swapping)
+    if (m_swapping)
         return;
-    open = true;
-    openedBehindCover = true;
-    ofTheScreen = ofThisScreen;
+    m_open = true;
+    m_openedBehindCover = true;
+    m_ofTheScreen = ofThisScreen;
     StartRoutine(SwapBehindCover(OpenAtOnce));
 }
 
 // The scene change's cover is over the screen: the message can go at once, unseen.
 void InformationPanel::CloseWithTheScreen()
 {
-    if (!ofTheScreen)
+    if (!m_ofTheScreen)
         return;
-    ofTheScreen = false;
-    open = false;
-    openedBehindCover = false;
+    m_ofTheScreen = false;
+    m_open = false;
+    m_openedBehindCover = false;
     Fire(CloseAtOnce);
 }
 
 // A second tap on the cross while the cover comes must not start another one.
 void InformationPanel::Close()
 {
-    if (swapping)
+    if (m_swapping)
         return;
-    ofTheScreen = false;
-    open = false;
-    if (!openedBehindCover) {
+    m_ofTheScreen = false;
+    m_open = false;
+    if (!m_openedBehindCover) {
         Fire("Close");
         return;
     }
-    openedBehindCover = false;
+    m_openedBehindCover = false;
     StartRoutine(SwapBehindCover(CloseAtOnce));
 }
 
@@ -85,13 +85,13 @@ Routine InformationPanel::OpenOnceTheSceneIsIn()
 
 Routine InformationPanel::SwapBehindCover(const char* trigger)
 {
-    swapping = true;
+    m_swapping = true;
     if (LoadingPanel* overlay = LoadingPanel::Instance()) {
         overlay->OpenAndClose({}, {});
         co_await RealSeconds(LoadingPanel::CoverSeconds);
     }
     Fire(trigger);
-    swapping = false;
+    m_swapping = false;
 }
 
 void InformationPanel::ShowObject(Widget* widget, bool shown)
@@ -167,8 +167,8 @@ void InformationPanel::UnlockItem(int id)
             image->sprite = picture;
         LanguageManager* language = LanguageManager::Instance();
         if (Label* name = ItemNameText.Get()) {
-            if (language && static_cast<std::size_t>(id) <= ItemNames.size())
-                name->text = language->GetText(ItemNames[id - 1]);
+            if (language && static_cast<std::size_t>(id) <= itemNames.size())
+                name->text = language->GetText(itemNames[id - 1]);
             else
                 name->text = picture ? picture->name : std::string();
         }
@@ -203,9 +203,9 @@ void InformationPanel::EnableOKButton(int phase)
 
 void InformationPanel::SelectBall()
 {
-    if (CurrentBall == -1 || !ChooseBall)
+    if (CurrentBall == -1 || !chooseBall)
         return;
-    ChooseBall(CurrentBall);
+    chooseBall(CurrentBall);
 }
 
 }

@@ -22,7 +22,7 @@ public:
     Handle<Image> ItemImage;
     Handle<Label> ItemNameText;
     std::vector<Sprite> ItemSprites;      // item 1 first; each sprite's name is the item's display name
-    std::vector<EnglishText> ItemNames;   // item 1 first: the names as the shop shows them, in the player's language
+    std::vector<EnglishText> itemNames;   // item 1 first: the names as the shop shows them, in the player's language
     Handle<Button> OKButton;
     Handle<Entity> CrossButton;
     Handle<Image> crossButtonImage;
@@ -33,7 +33,7 @@ public:
     int CurrentBall { -1 };
     // Makes a ball the one played with, as the boot scene wires it to the ball spawner, which sits
     // above the panels.
-    std::function<void(int ball)> ChooseBall;
+    std::function<void(int ball)> chooseBall;
 
     static InformationPanel* Instance();
 
@@ -50,7 +50,7 @@ public:
     void OpenAfterSceneChange();
     void Close();
     // From an opening until the player closes it: a message shown then waits its turn.
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return m_open; }
     void SetInfoText();
     // The message's text in the player's language, through the text binder, whatever the face.
     void SetMessageKey(EnglishText key);
@@ -75,10 +75,10 @@ private:
     void EnableCross(bool enabled);
     void ShowObject(Widget* widget, bool shown);
 
-    bool open { false };
-    bool openedBehindCover { false };
-    bool ofTheScreen { false };   // the message shown belongs to the screen under it
-    bool swapping { false };      // a swap behind the cover is under way
+    bool m_open { false };
+    bool m_openedBehindCover { false };
+    bool m_ofTheScreen { false };   // the message shown belongs to the screen under it
+    bool m_swapping { false };      // a swap behind the cover is under way
 };
 
 }

@@ -87,10 +87,10 @@ PlayerData& DataSaver::PlayerData()
     if (auto* held = g_playerData.Get())
         return *held;
     try {
-        if (auto stored = LoadClass<class PlayerData>(PLAYER_DATA))
+        if (auto stored = LoadClass<class PlayerData>(PlayerDataKey))
             return g_playerData.Hold(std::move(*stored));
     } catch (const UnreadableRecord& error) {
-        KeepUnreadable(PLAYER_DATA, error.what());
+        KeepUnreadable(PlayerDataKey, error.what());
     }
     class PlayerData& fresh = g_playerData.Hold({ .CB = 0, .AR = false, .Hints = 3, .LevelsProperty = {}, .Balls = {} });
     fresh.AddLevel(Level(1));
@@ -103,20 +103,20 @@ OfflineLeaderboard& DataSaver::OfflineLeaderboard()
     if (auto* held = g_offlineLeaderboard.Get())
         return *held;
     try {
-        if (auto stored = LoadClass<class OfflineLeaderboard>(OFFLINE_LEADERBOARD))
+        if (auto stored = LoadClass<class OfflineLeaderboard>(OfflineLeaderboardKey))
             return g_offlineLeaderboard.Hold(std::move(*stored));
     } catch (const UnreadableRecord& error) {
-        KeepUnreadable(OFFLINE_LEADERBOARD, error.what());
+        KeepUnreadable(OfflineLeaderboardKey, error.what());
     }
     class OfflineLeaderboard& fresh = g_offlineLeaderboard.Hold({});
-    SaveClass(fresh, OFFLINE_LEADERBOARD);
+    SaveClass(fresh, OfflineLeaderboardKey);
     return fresh;
 }
 
 bool DataSaver::HasOldData()
 {
     try {
-        return LoadClass<class PlayerData>(PLAYER_DATA).has_value();
+        return LoadClass<class PlayerData>(PlayerDataKey).has_value();
     } catch (const UnreadableRecord&) {
         return false;
     }
@@ -129,9 +129,9 @@ void DataSaver::OnPlayerDataValueChanged()
         return;
     }
     if (auto* held = g_playerData.Get())
-        SaveClass(*held, PLAYER_DATA);
+        SaveClass(*held, PlayerDataKey);
 }
 
-void DataSaver::OnOfflineLeaderboardValueChanged() { SaveClass(OfflineLeaderboard(), OFFLINE_LEADERBOARD); }
+void DataSaver::OnOfflineLeaderboardValueChanged() { SaveClass(OfflineLeaderboard(), OfflineLeaderboardKey); }
 
 }

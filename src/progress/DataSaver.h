@@ -32,8 +32,8 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
-    static constexpr const char* PLAYER_DATA = "PlayerData";
-    static constexpr const char* OFFLINE_LEADERBOARD = "OfflineLeaderboard";
+    static constexpr const char* PlayerDataKey = "PlayerData";
+    static constexpr const char* OfflineLeaderboardKey = "OfflineLeaderboard";
 
 private:
     template <class Record>

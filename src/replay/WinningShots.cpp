@@ -12,7 +12,7 @@ namespace {
 bool Watching()
 {
     GameManager* game = GameManager::Instance();
-    return game && game->Watching;
+    return game && game->watching;
 }
 
 // A watched shot shows the player what they did: the log says whether the flight came out so.

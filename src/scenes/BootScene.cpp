@@ -135,11 +135,11 @@ void BuildHints(Entity& canvas)
     use.WireFromScene(call(&HintsPanel::UseHint));
     free.WireFromScene(call(&HintsPanel::GetFreeHint));
     close.WireFromScene(call(&HintsPanel::CloseHintsPanel));
-    hints.PauseTheLevel = [] {
+    hints.pauseTheLevel = [] {
         if (LevelController* level = LevelController::Instance())
             level->PauseLevel();
     };
-    hints.RestartTheLevel = [] {
+    hints.restartTheLevel = [] {
         if (LevelController* level = LevelController::Instance()) {
             level->DisableLevel();
             level->RestartLevel();
@@ -204,11 +204,11 @@ void BuildInformationPanel(Entity& canvas)
     panel.ItemNameText = HandleTo(itemName);
     for (int id = 1; id <= 5; ++id)
         panel.ItemSprites.push_back(art::BallSkin(id));
-    panel.ItemNames = { EnglishText::CricketBall, EnglishText::TennisBall, EnglishText::Meteorite, EnglishText::HappyFace,
+    panel.itemNames = { EnglishText::CricketBall, EnglishText::TennisBall, EnglishText::Meteorite, EnglishText::HappyFace,
         EnglishText::AngryFace };
     panel.OKButton = HandleTo(ok);
     panel.CrossButton = cross.Owner().GetHandle();
-    panel.ChooseBall = [](int ball) {
+    panel.chooseBall = [](int ball) {
         if (BallSpawner* spawner = BallSpawner::Instance())
             spawner->CurrentBall(ball);
     };
@@ -234,15 +234,15 @@ void BuildBootScene(Runtime& runtime, Effects effects)
     Entity& manager = runtime.Create("GameManager");
     GameManager& game = manager.Add<GameManager>();
     game.StaticCanvas = canvas.GetHandle();
-    game.LoadHintCount = [] {
+    game.loadHintCount = [] {
         if (HintsPanel* hints = HintsPanel::Instance())
             hints->Initialize();
     };
-    game.StartMenuScreen = [] {
+    game.startMenuScreen = [] {
         if (MainMenu* menu = MainMenu::Instance())
             menu->StartMenu();
     };
-    game.StartLevelScreen = [] {
+    game.startLevelScreen = [] {
         if (LevelController* level = LevelController::Instance())
             level->StartLevel();
     };

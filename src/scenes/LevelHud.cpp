@@ -120,7 +120,7 @@ void BuildTopBar(Entity& canvas, LevelController& controller)
     Label& watching = Fitted(ui::MakeText(canvas, "WatchingText", hud::TimeText, EnglishText::WatchingWinningShot, 24, palette::Calm));
     AddBacking(watching, hud::TimeTextBacking);
     watching.Owner().Hide();
-    controller.WatchingText = watching.Owner().GetHandle();
+    controller.watchingText = watching.Owner().GetHandle();
 }
 
 // Small words right under the restart button, above the playfield and clear of the bar's buttons and
@@ -134,7 +134,7 @@ void BuildRestartSuggestion(Entity& canvas, LevelController& controller)
     words.Owner().Hide();
     RestartSuggestion& suggestion = ui::MakeGroup(canvas, "RestartSuggestion", {}).Add<RestartSuggestion>();
     suggestion.RestartButton = controller.RestartButton;
-    suggestion.Words = words.Owner().GetHandle();
+    suggestion.caption = words.Owner().GetHandle();
     suggestion.pulses = !MotionSetting::IsReduced();
 }
 

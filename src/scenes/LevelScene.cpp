@@ -45,7 +45,7 @@ void BuildLevelScene(Runtime& runtime, const std::filesystem::path& file, const 
     }
     LevelController& controller = runtime.Create("LevelController").Add<LevelController>();
     // The level tools fly thousands of launches that are nobody's: they keep no winning shot.
-    controller.TellMoment = [level = file.filename().string(), digest = read.digest, effects](const LevelMoment& moment) {
+    controller.tellMoment = [level = file.filename().string(), digest = read.digest, effects](const LevelMoment& moment) {
         if (ReplayRecorder* recorder = ReplayRecorder::Instance())
             recorder->Record(level, digest, moment);
         if (effects == Effects::On)

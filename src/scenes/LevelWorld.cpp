@@ -176,7 +176,7 @@ void AddGateEffects(Runtime& runtime, const LevelDesign& level, GateController& 
     burst.speedMin = 2;
     burst.speedMax = 3.5f;
     burst.SetGradient({ { { 0, colours::White }, { 0.5f, GateColour }, { 1, GateColour.WithAlpha(0) } } });
-    controller.OpenParticleSystem = HandleTo(burst);
+    controller.openParticleSystem = HandleTo(burst);
 }
 
 void BuildGate(Runtime& runtime, const LevelDesign& level, Entity& canvas, Effects effects, Motion motion)
@@ -261,7 +261,7 @@ void BuildWall(Runtime& runtime, const WallDesign& design, int index, Entity& ca
     behaviour.ColorChangetimer = design.colourChangeTime;
     behaviour.WallSprite = HandleTo(sprite);
     if (mark)
-        behaviour.MarkSprite = HandleTo(*mark);
+        behaviour.markSprite = HandleTo(*mark);
     if (shake)
         behaviour.screenShake = HandleTo(*shake);
     // A door breaks only while it is shut, so its burst is in the shut door's colour.
@@ -346,11 +346,11 @@ void BuildHintCue(Runtime& runtime, const LevelDesign& level, Entity& canvas, En
     words.Owner().Add<WorldAnchor>().follow = wordsPoint.GetHandle();
 
     HintCue& cue = runtime.Create("HintCue").Add<HintCue>();
-    cue.Path = path.GetHandle();
-    cue.Dots = std::move(dots);
-    cue.Words = HandleTo(words.Owner().Get<LanguageText>());
-    cue.DotColour = palette::Accent;
-    cue.Timing = HintTiming::Of(level);
+    cue.hintPath = path.GetHandle();
+    cue.dots = std::move(dots);
+    cue.caption = HandleTo(words.Owner().Get<LanguageText>());
+    cue.dotColour = palette::Accent;
+    cue.timing = HintTiming::Of(level);
     cue.pulses = motion == Motion::Full;
     controller.hintCue = HandleTo(cue);
 }
@@ -378,7 +378,7 @@ void BuildShotGhost(Runtime& runtime, LevelController& controller)
     Entity& path = runtime.Create("GhostPath", &holder);
     path.Hide();
     ShotGhost& ghost = holder.Add<ShotGhost>();
-    ghost.Path = path.GetHandle();
+    ghost.hintPath = path.GetHandle();
     ghost.dotTemplate = [](Runtime& world, Entity* parent) -> Entity& {
         Entity& dot = world.Create("GhostDot", parent);
         AddSprite(dot, art::Dot(), { 0.08f, 0.08f }, colours::White.WithAlpha(0.45f), HintOrder);
@@ -416,7 +416,7 @@ void BuildTutorial(Runtime& runtime, const LevelDesign& level, Entity& canvas)
 
     Tutorial& tutorial = runtime.Create("Tutorial").Add<Tutorial>();
     tutorial.Hand = hand.GetHandle();
-    tutorial.AimText = words.Owner().GetHandle();
+    tutorial.aimText = words.Owner().GetHandle();
 }
 }
 

@@ -63,7 +63,7 @@ Entity& BuildLeaderboard(Entity& canvas, MainMenu& menu)
             .shrinkToFit = true;
     board.Ranks = ranks.GetHandle();
     board.Grid = ui::MakeGroup(ranks, "RankGrid", { 0, -95 }).GetHandle();
-    board.RowSpacing = 54;
+    board.rowSpacing = 54;
     board.PlayerRankTemplate = MakeRow;
 
     Label& info = ui::MakeText(panel, "LeaderboardInfo", { 0, 20, 420, 240 }, EnglishText::LeaderboardInfoText, 28);

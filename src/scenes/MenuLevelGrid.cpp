@@ -52,7 +52,7 @@ LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
         palette::Calm, "play");
     watch.sprite = SpriteNamed("circle");
     watch.Owner().Hide();
-    select.WatchMark = watch.Owner().GetHandle();
+    select.watchMark = watch.Owner().GetHandle();
     watch.WireFromScene([self] {
         if (LevelSelectButton* live = self.Get())
             live->WatchWinningShot();
@@ -65,13 +65,13 @@ LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
 Entity& BuildLevelGrid(Entity& canvas, MainMenu& menu, int levelCount)
 {
     Entity& panel = MakeWindowPanel(canvas, menu, "LevelSelectPanel", EnglishText::SelectLevel);
-    menu.LevelSelectPanel = panel.GetHandle();
+    menu.levelSelectPanel = panel.GetHandle();
     LevelGridPages& pages = panel.Add<LevelGridPages>();
     int pageCount = std::max(1, (levelCount + LevelGridPages::PageSize - 1) / LevelGridPages::PageSize);
     for (int page = 0; page < pageCount; ++page) {
         Entity& group = ui::MakeGroup(panel, "LevelPage" + std::to_string(page + 1), { 0, -180 });
         group.SetShown(page == 0);
-        pages.Pages.push_back(group.GetHandle());
+        pages.pages.push_back(group.GetHandle());
         for (int i = 0; i < LevelGridPages::PageSize; ++i) {
             int level = page * LevelGridPages::PageSize + i + 1;
             Vec2 at { (i % Columns - 1.5f) * Pitch, static_cast<float>(i / Columns) * Pitch };
@@ -89,11 +89,11 @@ Entity& BuildLevelGrid(Entity& canvas, MainMenu& menu, int levelCount)
         if (LevelGridPages* live = self.Get())
             live->Next();
     });
-    pages.PreviousButton = HandleTo(previous);
-    pages.NextButton = HandleTo(next);
-    pages.PageText = HandleTo(ui::MakeLabel(panel, "LevelPageText", { 0, 300, 140, 60 }, "", 30, palette::Muted));
+    pages.previousButton = HandleTo(previous);
+    pages.nextButton = HandleTo(next);
+    pages.pageText = HandleTo(ui::MakeLabel(panel, "LevelPageText", { 0, 300, 140, 60 }, "", 30, palette::Muted));
     pages.ShowPage(0);
-    menu.LevelPages = HandleTo(pages);
+    menu.levelPages = HandleTo(pages);
     return panel;
 }
 

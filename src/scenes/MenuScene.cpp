@@ -64,7 +64,7 @@ Entity& BuildMainPanel(Entity& canvas, MainMenu& menu, Entity& levels, Entity& s
     ui::MakeIconButton(panel, "PlayButton", { 0, -150, 200, 150 }, palette::Action, "play").WireFromScene(Call(menu, &MainMenu::Play));
     Label& speedRunNext = ui::MakeText(panel, "SpeedRunNext", { 0, -58, 300, 30 }, EnglishText::SpeedRun, 22, palette::Accent);
     speedRunNext.Owner().Hide();
-    menu.SpeedRunNextMark = speedRunNext.Owner().GetHandle();
+    menu.speedRunNextMark = speedRunNext.Owner().GetHandle();
 
     ui::MakeTextButton(panel, "SpeedRunButton", { -20, 20, 300, 76 }, palette::Panel, EnglishText::SpeedRun, 30)
         .WireFromScene(Call(menu, &MainMenu::SpeedRun));

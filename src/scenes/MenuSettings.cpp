@@ -38,8 +38,8 @@ void BuildMotionButton(Entity& panel, float y)
     Button& motion = ui::MakeIconButton(panel, "MotionButton", { 140, y, 110, 96 }, Raised, "motion_on");
     ui::MakeText(panel, "MotionButtonText", { 140, y + 66, 150, 30 }, EnglishText::Motion, 20, palette::Muted).shrinkToFit = true;
     ToggleMotion& toggle = panel.Add<ToggleMotion>();
-    toggle.MotionButtonImage = HandleTo(motion.Owner().FindChild("MotionButtonIcon")->Get<Image>());
-    toggle.MotionIconSprites = { SpriteNamed("motion_on"), SpriteNamed("motion_off") };
+    toggle.motionButtonImage = HandleTo(motion.Owner().FindChild("MotionButtonIcon")->Get<Image>());
+    toggle.motionIconSprites = { SpriteNamed("motion_on"), SpriteNamed("motion_off") };
     toggle.IconColor = palette::Text;
     Handle<ToggleMotion> handle = HandleTo(toggle);
     motion.WireFromScene([handle] {

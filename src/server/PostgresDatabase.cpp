@@ -37,9 +37,9 @@ CREATE INDEX IF NOT EXISTS runs_by_time ON runs (ranked, clock_steps);
 
 std::string WithoutPassword(const std::string& url)
 {
-    static const std::regex InUserPart(R"((://[^:/@?]*):[^@/?]*@)");
-    static const std::regex InQuery(R"(([?&]password=)[^&]*)");
-    return std::regex_replace(std::regex_replace(url, InUserPart, "$1:***@"), InQuery, "$1***");
+    static const std::regex inUserPart(R"((://[^:/@?]*):[^@/?]*@)");
+    static const std::regex inQuery(R"(([?&]password=)[^&]*)");
+    return std::regex_replace(std::regex_replace(url, inUserPart, "$1:***@"), inQuery, "$1***");
 }
 
 // A dropped connection is opened again and the call tried once more: every call is one transaction,

@@ -56,7 +56,7 @@ nlohmann::json QuickConfig(const nlohmann::json& changes = nlohmann::json::objec
 class AdMediationTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteConfig(QuickConfig()); }
-    void WriteConfig(const std::string& text) { std::ofstream(m_folder.Path() / "ads.json") << text; }
+    void WriteConfig(const std::string& text) { std::ofstream(folder.Path() / "ads.json") << text; }
     void WriteConfig(const nlohmann::json& config) { WriteConfig(config.dump()); }
 
     // A fresh runtime on the test's data folder, with every SDK event recorded as it reaches the game.
@@ -65,7 +65,7 @@ protected:
     {
         runtime.reset();
         runtime = std::make_unique<Runtime>(
-            RuntimeConfig { .dataDir = m_folder.Path(), .assetDir = BRIMOZA_ASSET_DIR, .echoLog = false, .headless = headless, .sound = false });
+            RuntimeConfig { .dataDir = folder.Path(), .assetDir = BRIMOZA_ASSET_DIR, .echoLog = false, .headless = headless, .sound = false });
         AdMediation& sdk = AdMediation::Get();
         sdk.onInitialized = [this](bool success, const AdError& error) {
             events.push_back(std::string("initialized ") + (success ? "yes " : "no ") + error.ToString());
@@ -125,9 +125,9 @@ protected:
         return lines;
     }
 
-    const fs::path& Folder() const { return m_folder.Path(); }
+    const fs::path& Folder() const { return folder.Path(); }
 
-    TempFolder m_folder;
+    TempFolder folder;
     std::unique_ptr<Runtime> runtime;
     Events events;
 

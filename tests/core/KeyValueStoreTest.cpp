@@ -23,24 +23,24 @@ namespace fs = std::filesystem;
 class TempFolder {
 public:
     TempFolder()
-        : path_(fs::temp_directory_path() / UniqueName()) { fs::create_directories(path_); }
+        : m_path(fs::temp_directory_path() / UniqueName()) { fs::create_directories(m_path); }
     ~TempFolder()
     {
         std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);   // undo a read-only case
-        fs::remove_all(path_, ignored);
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);   // undo a read-only case
+        fs::remove_all(m_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const { return m_path; }
 
 private:
     static std::string UniqueName()
     {
         return "brimoza-kvs-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device {}());
     }
-    fs::path path_;
+    fs::path m_path;
 };
 
 // A second, plain SQLite connection: plants rows the store never writes and holds locks.
@@ -48,19 +48,19 @@ class RawConnection {
 public:
     explicit RawConnection(const fs::path& file)
     {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_open(file.c_str(), &m_db), SQLITE_OK) << sqlite3_errmsg(m_db);
     }
-    ~RawConnection() { sqlite3_close(db_); }
+    ~RawConnection() { sqlite3_close(m_db); }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
     void Exec(const std::string& sql)
     {
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    sqlite3* m_db = nullptr;
 };
 
 bool Contains(const std::string& text, const std::string& part)
@@ -70,20 +70,20 @@ bool Contains(const std::string& text, const std::string& part)
 
 class KeyValueStoreTest : public ::testing::Test {
 public:
-    const fs::path& Folder() const { return folder_.Path(); }
-    fs::path File() const { return folder_.Path() / "prefs.sqlite"; }
+    const fs::path& Folder() const { return folder.Path(); }
+    fs::path File() const { return folder.Path() / "prefs.sqlite"; }
 
     KeyValueStore Open(const fs::path& file)
     {
-        return KeyValueStore(file, [this](const std::string& message) { reports_.push_back(message); });
+        return KeyValueStore(file, [this](const std::string& message) { reports.push_back(message); });
     }
     KeyValueStore Open() { return Open(File()); }
 
     std::optional<RawConnection> lockHolder;   // kept alive for the whole test when a case needs a lock
 
 protected:
-    TempFolder folder_;
-    std::vector<std::string> reports_;
+    TempFolder folder;
+    std::vector<std::string> reports;
 };
 
 TEST_F(KeyValueStoreTest, IntsAndStringsSurviveReopeningTheFile)
@@ -109,7 +109,7 @@ TEST_F(KeyValueStoreTest, IntsAndStringsSurviveReopeningTheFile)
     for (const auto& [key, value] : ints) EXPECT_EQ(reopened.GetInt(key, 7), value) << key;
     for (const auto& [key, value] : strings) EXPECT_EQ(reopened.GetString(key, "fallback"), value) << key;
     EXPECT_EQ(reopened.ToJson().size(), ints.size() + strings.size());
-    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(KeyValueStoreTest, FallbackWhenMissingOrOfTheOtherType)
@@ -166,7 +166,7 @@ TEST_F(KeyValueStoreTest, DeletedKeysStayDeletedAfterReopening)
     EXPECT_TRUE(reopened.HasKey("keep"));
     EXPECT_FALSE(reopened.HasKey("drop"));
     EXPECT_FALSE(reopened.HasKey("never-set"));
-    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(KeyValueStoreTest, ToJsonListsEveryEntrySortedByKey)
@@ -231,9 +231,9 @@ TEST_F(KeyValueStoreTest, BlockedWriteFallsBackToMemoryAndNeverWritesAgain)
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.GetInt("during"), 2);
     EXPECT_EQ(store.GetInt("after"), 3);
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_TRUE(Contains(reports_[0], File().string())) << reports_[0];
-    EXPECT_TRUE(Contains(reports_[0], "database is locked")) << reports_[0];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(Contains(reports[0], File().string())) << reports[0];
+    EXPECT_TRUE(Contains(reports[0], "database is locked")) << reports[0];
 
     const KeyValueStore reopened = Open();
     EXPECT_EQ(reopened.GetInt("before"), 1);
@@ -366,8 +366,8 @@ TEST_P(MalformedRowTest, IsSkippedWithAReportWhileTheRestLoads)
     EXPECT_TRUE(reopened.IsPersistent());
     EXPECT_EQ(reopened.GetString("good"), "kept");
     EXPECT_EQ(reopened.ToJson().dump(), R"({"good":"kept"})");
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_TRUE(Contains(reports_[0], GetParam().reported)) << reports_[0];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(Contains(reports[0], GetParam().reported)) << reports[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(

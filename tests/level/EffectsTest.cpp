@@ -47,7 +47,7 @@ void Look(Runtime& runtime, Seen& seen)
         if (const Trail* trail = ball->Get<Trail>())
             seen.trail |= trail->Points().size() > 2;
     if (GateController* gate = GateController::Instance()) {
-        if (const ParticleEffect* burst = gate->OpenParticleSystem.Get())
+        if (const ParticleEffect* burst = gate->openParticleSystem.Get())
             seen.gateBurst |= !burst->Particles().empty();
         if (const Label* count = gate->RemainingText.Get())
             if (const Animator* pulse = count->Owner().Get<Animator>())
@@ -122,7 +122,7 @@ TEST(EffectsTest, TheGateCountPulsesAsItDropsAndTheGateBurstsOnceWhenItOpens)
     game.Play(1);
     GateController& gate = *GateController::Instance();
     const Animator& pulse = *gate.RemainingText->Owner().Get<Animator>();
-    ParticleEffect& burst = *gate.OpenParticleSystem.Get();
+    ParticleEffect& burst = *gate.openParticleSystem.Get();
     const std::pair<const char*, std::size_t> hits[] = { { "2", 1 }, { "1", 2 }, { "0", 3 }, { "0", 3 } };
     for (const auto& [shown, pulses] : hits) {
         gate.RemoveOneCollision();

@@ -133,14 +133,14 @@ TEST(LevelPicture, AWaitingLevelRedrawsOnlyWhereTheMotesAre)
     Renderer renderer(software.get(), *surface);
     renderer.Draw(*game.runtime);
     long long changed = 0;
-    constexpr int frames = 120;
-    for (int i = 0; i < frames; ++i) {
+    constexpr int Frames = 120;
+    for (int i = 0; i < Frames; ++i) {
         game.runtime->RunFrame(testing::Frame);
         if (renderer.Draw(*game.runtime))
             for (const SDL_Rect& area : renderer.ChangedAreas())
                 changed += static_cast<long long>(area.w) * area.h;
     }
-    EXPECT_LT(static_cast<double>(changed) / frames, 540.0 * 960 / 10);
+    EXPECT_LT(static_cast<double>(changed) / Frames, 540.0 * 960 / 10);
 }
 
 }

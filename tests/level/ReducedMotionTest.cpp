@@ -74,7 +74,7 @@ Flight Fly(const Case& one, bool reduced, Seen& seen)
     LevelWorld game({ one.level });
     {
         Runtime seed(testing::ConfigFor(game.folder.Path()));
-        seed.Store().SetInt(MotionSetting::REDUCED_MOTION, reduced ? 1 : 0);
+        seed.Store().SetInt(MotionSetting::ReducedMotion, reduced ? 1 : 0);
     }
     game.Boot();
     GameManager::Instance()->UseHint = one.useHint;

@@ -14,7 +14,7 @@ using testing::LevelWorld;
 // A closed box of walls that never break, with the gate outside it: the ball bounces up and down
 // for good, and its first bounce opens the gate. A wall of three hits glides slowly into the ball's
 // path and is hit long after the flight stopped counting.
-const char* BallBouncingForGood = R"({"aim": [0, -5], "gate": {"at": [0, 7.6], "hits": 1},
+const char* g_ballBouncingForGood = R"({"aim": [0, -5], "gate": {"at": [0, 7.6], "hits": 1},
     "walls": [{"at": [0, 6.8], "size": [8.4, 0.4], "hits": 0}, {"at": [0, -6.8], "size": [8.4, 0.4], "hits": 0},
         {"at": [-4, 0], "size": [0.4, 13.2], "hits": 0}, {"at": [4, 0], "size": [0.4, 13.2], "hits": 0},
         {"at": [-3.3, 0], "size": [1, 0.3], "hits": 3, "mover": {"a": [-3.3, 0], "b": [0, 0], "speed": 0.2}}],
@@ -22,7 +22,7 @@ const char* BallBouncingForGood = R"({"aim": [0, -5], "gate": {"at": [0, 7.6], "
 
 TEST(RestartSuggestionTest, AFlightThatStopsCountingSuggestsARestartUntilSomethingCounts)
 {
-    LevelWorld game({ BallBouncingForGood });
+    LevelWorld game({ g_ballBouncingForGood });
     game.Play(1);
     Runtime& runtime = *game.runtime;
     Entity& restart = game.Named("RestartButton");

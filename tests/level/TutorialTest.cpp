@@ -90,7 +90,7 @@ TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
         SCOPED_TRACE(run.name);
         LevelWorld game({ ShippedLevel("level01.json"), ShippedLevel("level02.json") }, run.passed);
         game.Boot();
-        GameManager::Instance()->TutorialReplay = run.tutorialReplay;
+        GameManager::Instance()->tutorialReplay = run.tutorialReplay;
         game.Play(1);
         game.Launch(65);
         testing::RunSeconds(*game.runtime, 8);
@@ -98,7 +98,7 @@ TEST(TutorialTest, OnlyTheTutorialRunEndsWithItsClosingMessage)
         bool closingMessage = game.Named("InformationText").Get<Label>()->text == "Well done! You're ready for the real levels.";
         EXPECT_EQ(closingMessage, !run.passed || run.tutorialReplay);
         EXPECT_FALSE(GameManager::Instance()->IsTutorial());
-        EXPECT_FALSE(GameManager::Instance()->TutorialReplay) << "passed, the tutorial is over";
+        EXPECT_FALSE(GameManager::Instance()->tutorialReplay) << "passed, the tutorial is over";
     }
 }
 

@@ -75,7 +75,7 @@ TEST(MainMenuTest, StartingPlayLoadsLevelOneWithTheModeFlagsAsEachButtonSetsThem
     manager.LoadScene(1, false);
     ASSERT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(1); }));
     MainMenu::Instance()->PlayTutorial();
-    EXPECT_TRUE(manager.TutorialReplay);
+    EXPECT_TRUE(manager.tutorialReplay);
     EXPECT_FALSE(manager.IsTutorial()) << "a replay leaves the stored first-run state as it was";
     EXPECT_TRUE(game.RunUntil([&] { return game.SceneChangeDone(2); }));
 }

@@ -43,7 +43,7 @@ TEST(ProgressTransferTest, ExportThenImportOnAFreshFolderRestoresEveryLevelBallA
     nlohmann::ordered_json stored = mine.runtime->Store().ToJson();
     testing::ShowPanel(mine, "SettingsPanel");
     testing::Tap(mine, "ExportButton");
-    std::filesystem::path file = mine.folder.Path() / ProgressTransfer::FILE_NAME;
+    std::filesystem::path file = mine.folder.Path() / ProgressTransfer::FileName;
     // Headless there is no clipboard: the code is in the data folder's file, and the message says where.
     EXPECT_EQ(Message(mine), "Код также сохранён в файле: " + file.string());
     std::ifstream exported(file);
@@ -52,7 +52,7 @@ TEST(ProgressTransferTest, ExportThenImportOnAFreshFolderRestoresEveryLevelBallA
 
     testing::GameWorld fresh;
     fresh.Boot();
-    std::filesystem::copy_file(file, fresh.folder.Path() / ProgressTransfer::FILE_NAME);
+    std::filesystem::copy_file(file, fresh.folder.Path() / ProgressTransfer::FileName);
     testing::ShowPanel(fresh, "SettingsPanel");
     testing::Tap(fresh, "ImportButton");
     ASSERT_TRUE(fresh.RunUntil([&] { return fresh.SceneChangeDone(SceneOrder::MainMenu) && fresh.Shown("InformationText"); }));
@@ -110,7 +110,7 @@ TEST(ProgressTransferTest, NothingToImportSaysWhereTheGameLooked)
     game.Boot();
     testing::ShowPanel(game, "SettingsPanel");
     testing::Tap(game, "ImportButton");
-    EXPECT_EQ(Message(game), "No progress code was found on the clipboard or in the file: " + (game.folder.Path() / ProgressTransfer::FILE_NAME).string());
+    EXPECT_EQ(Message(game), "No progress code was found on the clipboard or in the file: " + (game.folder.Path() / ProgressTransfer::FileName).string());
 }
 
 }

@@ -83,7 +83,7 @@ const Vision Visions[] = {
 };
 
 struct Lab {
-    double L, a, b;
+    double lightness, a, b;
 };
 
 // CIELAB under D65 of a colour as an eye with that vision sees it.
@@ -114,8 +114,8 @@ double Ciede2000(Lab one, Lab two)
     double dh = c1 * c2 == 0 ? 0 : std::abs(h2 - h1) <= 180 ? h2 - h1
         : h2 - h1 > 180                                     ? h2 - h1 - 360
                                                             : h2 - h1 + 360;
-    double dL = two.L - one.L, dC = c2 - c1, dH = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
-    double meanL = (one.L + two.L) / 2, meanC = (c1 + c2) / 2;
+    double dL = two.lightness - one.lightness, dC = c2 - c1, dH = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
+    double meanL = (one.lightness + two.lightness) / 2, meanC = (c1 + c2) / 2;
     double meanH = c1 * c2 == 0 ? h1 + h2 : std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2
         : h1 + h2 < 360                                              ? (h1 + h2 + 360) / 2
                                                                      : (h1 + h2 - 360) / 2;
@@ -138,7 +138,7 @@ TEST(ColourMeasures, AgreeWithPublishedValues)
     EXPECT_NEAR(Ciede2000({ 50, 2.5, 0 }, { 73, 25, -18 }), 27.1492, 1e-4);
     EXPECT_NEAR(Ciede2000({ 60.2574, -34.0099, 36.2677 }, { 60.4626, -34.1751, 39.4387 }), 1.2644, 1e-4);
     Lab white = Seen({ 1, 1, 1 }, Visions[0]);
-    EXPECT_NEAR(white.L, 100, 1e-3);
+    EXPECT_NEAR(white.lightness, 100, 1e-3);
     EXPECT_NEAR(std::hypot(white.a, white.b), 0, 0.05);
     // Each simulation keeps white white: the matrices' rows sum to 1.
     for (const Vision& vision : Visions)

@@ -102,7 +102,9 @@ TEST_P(TheApi, RefusesEveryRequestWithoutThePlayersOwnSecretAndChangesNothing)
         { "an empty secret", Bearer("") },
         { "a guessed secret of the right form", Bearer(std::string(43, 'A')) },
     };
-    for (const auto& [what, headers] : refused) {
+    for (const auto& attempt : refused) {
+        const char* what = attempt.first;
+        const httplib::Headers& headers = attempt.second;
         std::vector<std::function<httplib::Result()>> requests {
             [&] { return client.Get(path, headers); },
             [&] { return client.Put(path + "/name", headers, R"({"name": "Mallory"})", "application/json"); },
@@ -214,9 +216,9 @@ TEST_P(TheApi, MergesTwoDevicesPlayedOfflineIntoTheirUnionCountingHintsOnce)
     Json merged = sync(SyncBody("tablet", Won({ { 1, 1 }, { 3, 3 } }), 0, 1));
     Json again = sync(phone);
 
-    PlayerData union_ = Won({ { 1, 3 }, { 2, 2 }, { 3, 3 } }, { 0, 3 });
-    union_.Hints = 3 + 2 - 1 - 1;
-    EXPECT_EQ(merged.at("PlayerData"), union_.ToJson());
+    PlayerData bothDevices = Won({ { 1, 3 }, { 2, 2 }, { 3, 3 } }, { 0, 3 });
+    bothDevices.Hints = 3 + 2 - 1 - 1;
+    EXPECT_EQ(merged.at("PlayerData"), bothDevices.ToJson());
     EXPECT_EQ(merged.at("revision"), 4);
     EXPECT_EQ(again, merged);
     EXPECT_EQ(BodyOf(client.Get(path, Bearer(player.secret))), merged);

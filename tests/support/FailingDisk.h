@@ -71,7 +71,7 @@ private:
         auto* wrapped = reinterpret_cast<File*>(file);
         wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
         int opened = s_system->xOpen(s_system, name, wrapped->real, flags, outFlags);
-        wrapped->base.pMethods = opened == SQLITE_OK ? &s_methods : nullptr;
+        wrapped->base.pMethods = opened == SQLITE_OK ? &Methods : nullptr;
         return opened;
     }
 
@@ -82,7 +82,7 @@ private:
         return Real(file)->pMethods->xWrite(Real(file), data, size, offset);
     }
 
-    inline static const sqlite3_io_methods s_methods {
+    inline static const sqlite3_io_methods Methods {
         .iVersion = 3,
         .xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
         .xRead = [](sqlite3_file* f, void* d, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), d, n, at); },

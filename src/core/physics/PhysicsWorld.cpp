@@ -24,10 +24,10 @@ void PhysicsWorld::Remove(RigidBody& body) { std::erase(m_bodies, &body); }
 
 void PhysicsWorld::AfterFixedStep()
 {
-    constexpr float step = static_cast<float>(Clock::FixedStep);
+    constexpr float Step = static_cast<float>(Clock::FixedStep);
     for (RigidBody* body : m_bodies)
-        body->CatchUp(step);
-    m_engine->Step(step, VelocityIterations, PositionIterations);
+        body->CatchUp(Step);
+    m_engine->Step(Step, VelocityIterations, PositionIterations);
     ++m_steps;
     for (RigidBody* body : m_bodies)
         body->WriteBack();

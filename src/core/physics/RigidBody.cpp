@@ -29,9 +29,9 @@ b2BodyType EngineKind(BodyKind kind)
 // code is put there instead, or it would stop short of its object.
 bool ReachableInOneStep(const b2Body& body, b2Vec2 target, float angle)
 {
-    constexpr float margin = 0.9f;
-    return b2DistanceSquared(body.GetPosition(), target) < margin * margin * b2_maxTranslationSquared
-        && std::abs(angle - body.GetAngle()) < margin * b2_maxRotation;
+    constexpr float Margin = 0.9f;
+    return b2DistanceSquared(body.GetPosition(), target) < Margin * Margin * b2_maxTranslationSquared
+        && std::abs(angle - body.GetAngle()) < Margin * b2_maxRotation;
 }
 
 // Asked of every moving body after every step; most objects have no parent, which needs no transform.

@@ -499,7 +499,7 @@ void Renderer::DrawBars(const SDL_Rect& canvas)
 // after their corners are placed.
 void Renderer::PlaceItems(const Letterbox& letterbox)
 {
-    constexpr float margin = 2;
+    constexpr float Margin = 2;
     m_bounds.resize(m_items.size());
     m_labels.resize(m_items.size());
     for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -524,8 +524,8 @@ void Renderer::PlaceItems(const Letterbox& letterbox)
             centre = placement.centre;
             reach = { (std::fabs(placement.xAxis.x) + std::fabs(placement.yAxis.x)) / 2, (std::fabs(placement.xAxis.y) + std::fabs(placement.yAxis.y)) / 2 };
         }
-        int left = static_cast<int>(std::floor(centre.x - reach.x - margin)), top = static_cast<int>(std::floor(centre.y - reach.y - margin));
-        int right = static_cast<int>(std::ceil(centre.x + reach.x + margin)), bottom = static_cast<int>(std::ceil(centre.y + reach.y + margin));
+        int left = static_cast<int>(std::floor(centre.x - reach.x - Margin)), top = static_cast<int>(std::floor(centre.y - reach.y - Margin));
+        int right = static_cast<int>(std::ceil(centre.x + reach.x + Margin)), bottom = static_cast<int>(std::ceil(centre.y + reach.y + Margin));
         m_bounds[i] = { left, top, right - left, bottom - top };
     }
 }

@@ -68,46 +68,46 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
 bool KeyValueStore::HasKey(const std::string& key) const
 {
-    return entries_.contains(key);
+    return m_entries.contains(key);
 }
 
 bool KeyValueStore::HoldsInt(const std::string& key) const
 {
-    const auto found = entries_.find(key);
-    return found != entries_.end() && std::holds_alternative<int>(found->second);
+    const auto found = m_entries.find(key);
+    return found != m_entries.end() && std::holds_alternative<int>(found->second);
 }
 
 int KeyValueStore::GetInt(const std::string& key, int fallback) const
 {
-    const auto found = entries_.find(key);
-    if (found == entries_.end()) return fallback;
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end()) return fallback;
     const int* number = std::get_if<int>(&found->second);
     return number ? *number : fallback;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const
 {
-    const auto found = entries_.find(key);
-    if (found == entries_.end()) return fallback;
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end()) return fallback;
     const std::string* text = std::get_if<std::string>(&found->second);
     return text ? *text : fallback;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value)
 {
-    unreadable_.erase(key);
-    entries_.insert_or_assign(key, value);
+    m_unreadable.erase(key);
+    m_entries.insert_or_assign(key, value);
     if (!IsPersistent()) return;
-    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_stmt* upsert = m_upsert.get();
     Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_int(upsert, 2, value) == SQLITE_OK && sqlite3_bind_null(upsert, 3) == SQLITE_OK);
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value)
 {
-    unreadable_.erase(key);
-    entries_.insert_or_assign(key, value);
+    m_unreadable.erase(key);
+    m_entries.insert_or_assign(key, value);
     if (!IsPersistent()) return;
-    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_stmt* upsert = m_upsert.get();
     Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK && BindText(upsert, 3, value));
 }
 
@@ -117,33 +117,33 @@ void KeyValueStore::SetBytes(const std::string& key, const std::string& bytes)
         SetString(key, bytes);
         return;
     }
-    entries_.erase(key);
-    unreadable_.insert_or_assign(key, bytes);
+    m_entries.erase(key);
+    m_unreadable.insert_or_assign(key, bytes);
     if (!IsPersistent()) return;
-    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_stmt* upsert = m_upsert.get();
     Commit(upsert, BindText(upsert, 1, key) && sqlite3_bind_null(upsert, 2) == SQLITE_OK && BindBlob(upsert, 3, bytes));
 }
 
 std::optional<std::string> KeyValueStore::UnreadableBytes(const std::string& key) const
 {
-    const auto found = unreadable_.find(key);
-    if (found == unreadable_.end()) return std::nullopt;
+    const auto found = m_unreadable.find(key);
+    if (found == m_unreadable.end()) return std::nullopt;
     return found->second;
 }
 
 void KeyValueStore::DeleteKey(const std::string& key)
 {
-    unreadable_.erase(key);
-    entries_.erase(key);
+    m_unreadable.erase(key);
+    m_entries.erase(key);
     if (!IsPersistent()) return;
-    Commit(delete_.get(), BindText(delete_.get(), 1, key));
+    Commit(m_delete.get(), BindText(m_delete.get(), 1, key));
 }
 
 std::vector<std::string> KeyValueStore::Keys() const
 {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : entries_) keys.push_back(key);
-    for (const auto& [key, bytes] : unreadable_) keys.push_back(key);
+    for (const auto& [key, value] : m_entries) keys.push_back(key);
+    for (const auto& [key, bytes] : m_unreadable) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -154,8 +154,8 @@ bool KeyValueStore::CopyValue(const std::string& from, const std::string& to)
         SetBytes(to, *bytes);
         return true;
     }
-    const auto found = entries_.find(from);
-    if (found == entries_.end()) return false;
+    const auto found = m_entries.find(from);
+    if (found == m_entries.end()) return false;
     const Value value = found->second;   // a copy: the write below may be to the same key
     if (const int* number = std::get_if<int>(&value))
         SetInt(to, *number);
@@ -167,7 +167,7 @@ bool KeyValueStore::CopyValue(const std::string& from, const std::string& to)
 nlohmann::ordered_json KeyValueStore::ToJson() const
 {
     auto json = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : entries_) {
+    for (const auto& [key, value] : m_entries) {
         json[key] = std::visit([](const auto& held) { return nlohmann::ordered_json(held); }, value);
     }
     return json;
@@ -175,13 +175,13 @@ nlohmann::ordered_json KeyValueStore::ToJson() const
 
 bool KeyValueStore::IsPersistent() const
 {
-    return db_ != nullptr;
+    return m_db != nullptr;
 }
 
 bool KeyValueStore::LoadRows()
 {
     Statement select;
-    if (!Prepare(kSelectAllRows, select)) return false;
+    if (!Prepare(SelectAllRows, select)) return false;
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(select.get())) == SQLITE_ROW) LoadRow(select.get());
     return stepped == SQLITE_DONE;
@@ -192,14 +192,14 @@ void KeyValueStore::LoadRow(sqlite3_stmt* row)
     const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
     const std::string key = ColumnText(row, 0);
     if (!textKey || !IsUtf8(key)) {
-        Report("Store: skipping a row of " + file_.string() + " whose key is not UTF-8 text");
+        Report("Store: skipping a row of " + m_file.string() + " whose key is not UTF-8 text");
         return;
     }
     if (auto value = ReadValue(row)) {
-        entries_.insert_or_assign(key, std::move(*value));
+        m_entries.insert_or_assign(key, std::move(*value));
     } else {
-        unreadable_.insert_or_assign(key, RowBytes(row));
-        Report("Store: skipping key '" + key + "' in " + file_.string() + ": it must hold exactly one int or one UTF-8 text; its bytes are left as they are");
+        m_unreadable.insert_or_assign(key, RowBytes(row));
+        Report("Store: skipping key '" + key + "' in " + m_file.string() + ": it must hold exactly one int or one UTF-8 text; its bytes are left as they are");
     }
 }
 
@@ -213,26 +213,26 @@ void KeyValueStore::Commit(sqlite3_stmt* statement, bool bound)
     sqlite3_clear_bindings(statement);   // drop the pointers to the caller's strings
     // A browser may refuse to keep the file beyond the page: from then on it is as unwritable.
     if (std::optional<std::string> refused = PersistDataFolder())
-        StopSaving("cannot keep " + file_.string() + " (" + *refused + ")");
+        StopSaving("cannot keep " + m_file.string() + " (" + *refused + ")");
 }
 
 void KeyValueStore::Fail(const std::string& action)
 {
-    StopSaving("cannot " + action + " " + file_.string() + " (" + ErrorText() + ")");
+    StopSaving("cannot " + action + " " + m_file.string() + " (" + ErrorText() + ")");
 }
 
 void KeyValueStore::StopSaving(const std::string& problem)
 {
-    upsert_.reset();
-    delete_.reset();
-    db_.reset();   // from here on IsPersistent() is false and SQLite is never touched again
-    health_ = Health::NotSaving;
+    m_upsert.reset();
+    m_delete.reset();
+    m_db.reset();   // from here on IsPersistent() is false and SQLite is never touched again
+    m_health = Health::NotSaving;
     Report("Store: " + problem + "; keeping changes in memory only");
 }
 
 void KeyValueStore::Report(const std::string& message) const
 {
-    if (report_) report_(message);
+    if (m_report) m_report(message);
 }
 
 }   // namespace brimoza

@@ -67,11 +67,11 @@ public:
         NotSaving,   // what it held was read, but changes are kept in memory only
         NotRead,     // a file is there but could not be read; the store started empty in memory
     };
-    Health GetHealth() const { return health_; }
+    Health GetHealth() const { return m_health; }
 
     // Where the damaged file this store found on opening was set aside, before it carried on in a
     // fresh file with the rows that still read.
-    const std::optional<std::filesystem::path>& DamagedCopy() const { return damagedCopy_; }
+    const std::optional<std::filesystem::path>& DamagedCopy() const { return m_damagedCopy; }
 
     // Every key, readable or not, sorted.
     std::vector<std::string> Keys() const;
@@ -121,16 +121,16 @@ private:
     void StopSaving(const std::string& problem);
     void Report(const std::string& message) const;
 
-    std::filesystem::path file_;
-    FailureReport report_;
-    std::map<std::string, Value> entries_;
-    std::map<std::string, std::string> unreadable_;
-    Health health_ = Health::Saving;
-    std::optional<std::filesystem::path> damagedCopy_;
+    std::filesystem::path m_file;
+    FailureReport m_report;
+    std::map<std::string, Value> m_entries;
+    std::map<std::string, std::string> m_unreadable;
+    Health m_health = Health::Saving;
+    std::optional<std::filesystem::path> m_damagedCopy;
     // Declared before the statements so it is destroyed after them.
-    Connection db_;
-    Statement upsert_;
-    Statement delete_;
+    Connection m_db;
+    Statement m_upsert;
+    Statement m_delete;
 };
 
 }   // namespace brimoza

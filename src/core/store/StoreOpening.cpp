@@ -18,29 +18,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough to ride out another process's short commit, short enough not to freeze the game.
-constexpr int kBusyTimeoutMs = 200;
+constexpr int BusyTimeoutMs = 200;
 
 // WAL with synchronous=NORMAL makes a commit an append without fsync: a power cut can lose
 // the last few writes but never corrupts the file, and a write stays far below a frame.
-constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
-constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
-constexpr const char* kCreateTable =
+constexpr const char* JournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* Synchronous = "PRAGMA synchronous=NORMAL";
+constexpr const char* CreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT)";
-constexpr const char* kOurColumns = "key int_value text_value";
+constexpr const char* OurColumns = "key int_value text_value";
 // One statement serves both kinds of value: the unused column is bound to NULL.
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
-constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* Upsert = "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
+constexpr const char* Delete = "DELETE FROM prefs WHERE key = ?1";
 // Every table and view of the file with its columns; SQLite's own are left out.
-constexpr const char* kListTables =
+constexpr const char* ListTables =
     "SELECT name, (SELECT group_concat(name, ' ') FROM (SELECT name FROM pragma_table_info(s.name) ORDER BY cid)) "
     "FROM sqlite_schema AS s WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
 // The quick check reads every page but skips comparing indexes with their tables: at this size it
 // costs far less than a frame. One finding is enough to know the file must not be written into.
-constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
-constexpr const char* kAttachFresh = "ATTACH ?1 AS fresh";
-constexpr const char* kCreateFreshTable =
+constexpr const char* QuickCheckSql = "PRAGMA quick_check(1)";
+constexpr const char* AttachFresh = "ATTACH ?1 AS fresh";
+constexpr const char* CreateFreshTable =
     "CREATE TABLE fresh.prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT)";
-constexpr const char* kCarryRow = "INSERT OR REPLACE INTO fresh.prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
+constexpr const char* CarryRow = "INSERT OR REPLACE INTO fresh.prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
 
 // A name SQLite opens as a file that nobody changes: no lock is taken and no journal looked for or made.
 std::string ImmutableUri(const fs::path& file)
@@ -49,8 +49,8 @@ std::string ImmutableUri(const fs::path& file)
     std::string uri = "file:";
     for (const char c : fs::absolute(file, ignored).string()) {
         if (c == '%' || c == '?' || c == '#') {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            uri += { '%', kHex[(c >> 4) & 0xF], kHex[c & 0xF] };
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            uri += { '%', Hex[(c >> 4) & 0xF], Hex[c & 0xF] };
         } else {
             uri += c;
         }
@@ -72,11 +72,11 @@ using OwnedValue = std::unique_ptr<sqlite3_value, FreeValue>;
 }   // namespace
 
 KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access access)
-    : file_(file), report_(std::move(report))
+    : m_file(file), m_report(std::move(report))
 {
-    if (std::optional<std::string> problem = LinkProblem(file_)) {
-        health_ = Health::NotRead;
-        Report("Store: cannot open " + file_.string() + ": " + *problem + "; keeping changes in memory only");
+    if (std::optional<std::string> problem = LinkProblem(m_file)) {
+        m_health = Health::NotRead;
+        Report("Store: cannot open " + m_file.string() + ": " + *problem + "; keeping changes in memory only");
         return;
     }
     std::string reason;
@@ -91,29 +91,29 @@ KeyValueStore::KeyValueStore(const fs::path& file, FailureReport report, Access 
             std::string unread;
             opened = ReadWithoutWriting(unread);
             if (opened == Opening::Opened) {
-                health_ = Health::NotSaving;
-                Report("Store: cannot open " + file_.string() + " for writing (" + reason + "); read what it holds, keeping changes in memory only");
+                m_health = Health::NotSaving;
+                Report("Store: cannot open " + m_file.string() + " for writing (" + reason + "); read what it holds, keeping changes in memory only");
                 return;
             }
         }
     } else {
         opened = ReadWithoutWriting(reason);
         if (opened == Opening::Opened) {
-            health_ = Health::NotSaving;
+            m_health = Health::NotSaving;
             return;
         }
     }
     Close();
-    entries_.clear();
-    unreadable_.clear();
-    health_ = IsThere(file_) ? Health::NotRead : Health::NotSaving;
+    m_entries.clear();
+    m_unreadable.clear();
+    m_health = IsThere(m_file) ? Health::NotRead : Health::NotSaving;
     if (opened != Opening::Refused)
-        Report("Store: cannot open " + file_.string() + " (" + reason + "); keeping changes in memory only");
+        Report("Store: cannot open " + m_file.string() + " (" + reason + "); keeping changes in memory only");
 }
 
 KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::string& problem)
 {
-    if (!Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) || sqlite3_db_readonly(db_.get(), "main") != 0) {
+    if (!Connect(m_file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) || sqlite3_db_readonly(m_db.get(), "main") != 0) {
         problem = ErrorText();
         return Opening::Failed;
     }
@@ -127,7 +127,7 @@ KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::strin
         }
         return SetAsideAndRebuild(*found.damage, problem) ? OpenForWriting(false, problem) : Opening::Failed;
     }
-    if (Exec(kJournalMode) && Exec(kSynchronous) && Exec(kCreateTable) && Prepare(kUpsert, upsert_) && Prepare(kDelete, delete_) && LoadRows())
+    if (Exec(JournalMode) && Exec(Synchronous) && Exec(CreateTable) && Prepare(Upsert, m_upsert) && Prepare(Delete, m_delete) && LoadRows())
         return Opening::Opened;
     problem = ErrorText();
     return Opening::Failed;
@@ -140,12 +140,12 @@ KeyValueStore::Opening KeyValueStore::OpenForWriting(bool mayRebuild, std::strin
 KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem)
 {
     std::error_code ignored;
-    if (!fs::is_regular_file(file_, ignored)) {
-        problem = IsThere(file_) ? "it is not a file" : "there is no such file";
+    if (!fs::is_regular_file(m_file, ignored)) {
+        problem = IsThere(m_file) ? "it is not a file" : "there is no such file";
         return Opening::Failed;
     }
     const auto readCopy = [this, &problem] {
-        ScratchCopy copy(file_);
+        ScratchCopy copy(m_file);
         if (!copy.File()) {
             problem = copy.Error();
             return Opening::Failed;
@@ -155,12 +155,12 @@ KeyValueStore::Opening KeyValueStore::ReadWithoutWriting(std::string& problem)
         return read;
     };
     Opening read = Opening::Failed;
-    if (!IsThere(Companion(file_, "-wal")) && !IsThere(Companion(file_, "-journal"))) {
-        read = ReadConnection(ImmutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
-    } else if (!IsThere(Companion(file_, "-shm"))) {
+    if (!IsThere(Companion(m_file, "-wal")) && !IsThere(Companion(m_file, "-journal"))) {
+        read = ReadConnection(ImmutableUri(m_file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
+    } else if (!IsThere(Companion(m_file, "-shm"))) {
         read = readCopy();
     } else {
-        read = ReadConnection(file_.string(), SQLITE_OPEN_READONLY, problem);
+        read = ReadConnection(m_file.string(), SQLITE_OPEN_READONLY, problem);
         if (read == Opening::Failed && !FailedBecauseBusy()) read = readCopy();
     }
     Close();
@@ -174,11 +174,11 @@ KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, in
         return Opening::Failed;
     }
     // Looking leaves the file as it was: no checkpoint when the last reader goes.
-    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Examination found;
     const Opening examined = Examine(found, problem);
     if (examined != Opening::Opened) return examined;
-    if (found.damage) Report("Store: " + file_.string() + " is damaged (" + *found.damage + "); reading what still reads");
+    if (found.damage) Report("Store: " + m_file.string() + " is damaged (" + *found.damage + "); reading what still reads");
     // Rows of a damaged file are read up to where the damage stops the read.
     if (found.hasTable && !LoadRows() && !found.damage) {
         problem = ErrorText();
@@ -190,12 +190,12 @@ KeyValueStore::Opening KeyValueStore::ReadConnection(const std::string& name, in
 bool KeyValueStore::Connect(const std::string& name, int flags)
 {
     Close();
-    entries_.clear();   // whatever an attempt before this one loaded part of
-    unreadable_.clear();
+    m_entries.clear();   // whatever an attempt before this one loaded part of
+    m_unreadable.clear();
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
-    db_.reset(connection);   // even a failed open hands back a connection carrying the error text
-    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, kBusyTimeoutMs) == SQLITE_OK;
+    m_db.reset(connection);   // even a failed open hands back a connection carrying the error text
+    return opened == SQLITE_OK && sqlite3_busy_timeout(connection, BusyTimeoutMs) == SQLITE_OK;
 }
 
 // A file is ours when it holds no table but the game's own. One SQLite cannot read past its first
@@ -205,17 +205,17 @@ KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& p
     Statement tables;
     std::vector<std::string> foreign;
     int stepped = SQLITE_ERROR;
-    if (Prepare(kListTables, tables)) {
+    if (Prepare(ListTables, tables)) {
         while ((stepped = sqlite3_step(tables.get())) == SQLITE_ROW) {
             const std::string name = ValidUtf8(ColumnText(tables.get(), 0));
-            if (name == "prefs" && ColumnText(tables.get(), 1) == kOurColumns)
+            if (name == "prefs" && ColumnText(tables.get(), 1) == OurColumns)
                 found.hasTable = true;
             else
                 foreign.push_back('"' + name + '"');
         }
     }
     if (stepped != SQLITE_DONE) {
-        if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_CORRUPT) {
+        if ((sqlite3_errcode(m_db.get()) & 0xff) == SQLITE_CORRUPT) {
             found.damage = ErrorText();
             return Opening::Opened;
         }
@@ -225,7 +225,7 @@ KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& p
     if (!foreign.empty()) {
         std::string names;
         for (const std::string& name : foreign) names += (names.empty() ? "" : ", ") + name;
-        Report("Store: " + file_.string() + " is not Brimoza's store (it holds " + names + "); leaving it as it is and keeping changes in memory only");
+        Report("Store: " + m_file.string() + " is not Brimoza's store (it holds " + names + "); leaving it as it is and keeping changes in memory only");
         return Opening::Refused;
     }
     found.damage = QuickCheck();
@@ -235,11 +235,11 @@ KeyValueStore::Opening KeyValueStore::Examine(Examination& found, std::string& p
 std::optional<std::string> KeyValueStore::QuickCheck()
 {
     Statement check;
-    if (!Prepare(kQuickCheck, check) || sqlite3_step(check.get()) != SQLITE_ROW) return ErrorText();
+    if (!Prepare(QuickCheckSql, check) || sqlite3_step(check.get()) != SQLITE_ROW) return ErrorText();
     std::string finding = ValidUtf8(ColumnText(check.get(), 0));
     if (finding == "ok") return std::nullopt;
-    constexpr std::string_view kHeading = "*** in database main ***\n";
-    if (finding.starts_with(kHeading)) finding.erase(0, kHeading.size());
+    constexpr std::string_view Heading = "*** in database main ***\n";
+    if (finding.starts_with(Heading)) finding.erase(0, Heading.size());
     for (char& c : finding)
         if (c == '\n') c = ' ';
     return finding;
@@ -250,9 +250,9 @@ std::optional<std::string> KeyValueStore::QuickCheck()
 bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& problem)
 {
     std::error_code error;
-    fs::path real = fs::canonical(file_, error);
-    if (error) real = file_;
-    const std::optional<fs::path> copy = SetAsideDamaged(file_, real, error);
+    fs::path real = fs::canonical(m_file, error);
+    if (error) real = m_file;
+    const std::optional<fs::path> copy = SetAsideDamaged(m_file, real, error);
     if (!copy) {
         problem = "it is damaged (" + damage + ") and cannot be set aside: " + error.message();
         return false;
@@ -277,8 +277,8 @@ bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& p
         return false;
     }
     SyncToDisk(real.parent_path());
-    damagedCopy_ = copy;
-    Report("Store: " + file_.string() + " was damaged (" + damage + "); set it aside as " + copy->string() + " and carried the " + std::to_string(*carried) + " entries that still read into a fresh file");
+    m_damagedCopy = copy;
+    Report("Store: " + m_file.string() + " was damaged (" + damage + "); set it aside as " + copy->string() + " and carried the " + std::to_string(*carried) + " entries that still read into a fresh file");
     return true;
 }
 
@@ -287,10 +287,10 @@ bool KeyValueStore::SetAsideAndRebuild(const std::string& damage, std::string& p
 std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh)
 {
     // No checkpoint into the damaged file when this connection closes: it is about to be replaced.
-    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::vector<std::array<OwnedValue, 3>> rows;
     Statement select;
-    if (Prepare(kSelectAllRows, select)) {
+    if (Prepare(SelectAllRows, select)) {
         while (sqlite3_step(select.get()) == SQLITE_ROW) {
             std::array<OwnedValue, 3>& row = rows.emplace_back();
             for (int column = 0; column < 3; ++column)
@@ -301,10 +301,10 @@ std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh)
     Statement attach;
     Statement insert;
     const std::string freshName = fresh.string();
-    if (!Prepare(kAttachFresh, attach) || !BindText(attach.get(), 1, freshName) || sqlite3_step(attach.get()) != SQLITE_DONE)
+    if (!Prepare(AttachFresh, attach) || !BindText(attach.get(), 1, freshName) || sqlite3_step(attach.get()) != SQLITE_DONE)
         return std::nullopt;
     attach.reset();
-    if (!Exec(kCreateFreshTable) || !Exec("BEGIN") || !Prepare(kCarryRow, insert)) return std::nullopt;
+    if (!Exec(CreateFreshTable) || !Exec("BEGIN") || !Prepare(CarryRow, insert)) return std::nullopt;
     for (const std::array<OwnedValue, 3>& row : rows) {
         for (int column = 0; column < 3; ++column)
             if (!row[column] || sqlite3_bind_value(insert.get(), column + 1, row[column].get()) != SQLITE_OK)
@@ -319,40 +319,40 @@ std::optional<std::size_t> KeyValueStore::CarryRowsInto(const fs::path& fresh)
 
 bool KeyValueStore::FailedBecauseBusy() const
 {
-    if (!db_) return false;
-    const int failure = sqlite3_errcode(db_.get()) & 0xff;
+    if (!m_db) return false;
+    const int failure = sqlite3_errcode(m_db.get()) & 0xff;
     return failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
 }
 
 std::string KeyValueStore::ErrorText() const
 {
     // A null connection means sqlite3_open_v2 could not even allocate one.
-    if (!db_) return "out of memory";
-    if (sqlite3_db_readonly(db_.get(), "main") == 1 && sqlite3_errcode(db_.get()) == SQLITE_OK)
+    if (!m_db) return "out of memory";
+    if (sqlite3_db_readonly(m_db.get(), "main") == 1 && sqlite3_errcode(m_db.get()) == SQLITE_OK)
         return "attempt to write a readonly database";
-    std::string reason = ValidUtf8(sqlite3_errmsg(db_.get()));
+    std::string reason = ValidUtf8(sqlite3_errmsg(m_db.get()));
     // SQLite calls a full disk a disk I/O error when the write that failed was not its own page.
-    if ((sqlite3_errcode(db_.get()) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_.get()) == ENOSPC)
+    if ((sqlite3_errcode(m_db.get()) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(m_db.get()) == ENOSPC)
         reason += ": the disk is full";
     return reason;
 }
 
 void KeyValueStore::Close()
 {
-    upsert_.reset();
-    delete_.reset();
-    db_.reset();
+    m_upsert.reset();
+    m_delete.reset();
+    m_db.reset();
 }
 
 bool KeyValueStore::Exec(const char* sql)
 {
-    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool KeyValueStore::Prepare(const char* sql, Statement& statement)
 {
     sqlite3_stmt* prepared = nullptr;
-    const int result = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    const int result = sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     statement.reset(prepared);
     return result == SQLITE_OK;
 }

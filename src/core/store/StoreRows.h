@@ -5,7 +5,7 @@
 
 namespace brimoza {
 
-inline constexpr const char* kSelectAllRows = "SELECT key, int_value, text_value FROM prefs";
+inline constexpr const char* SelectAllRows = "SELECT key, int_value, text_value FROM prefs";
 
 inline std::string ColumnText(sqlite3_stmt* row, int column)
 {
