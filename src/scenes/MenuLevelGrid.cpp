@@ -11,12 +11,11 @@ namespace {
 constexpr int Columns = 4;
 constexpr float ButtonSize = 104;
 constexpr float Pitch = 118;
-// The play mark sits over the button's top right corner. Its hit area, grown to a fingertip's
-// (SmallestTapTarget), is the corner's quarter of the button and the gap beside it: it stops just
-// past the button's centre, which with its number still plays the level, and at the edge of the
-// next buttons.
-constexpr float WatchMarkSize = 50;
-constexpr float WatchMarkAt = (SmallestTapTarget + 1) / 2;
+// The play mark sits on the button's top right corner, clear of a two-digit number and of the next
+// buttons. Its hit area, grown to a fingertip's (SmallestTapTarget), takes the corner and the gap
+// beside it; the button's centre, with its number, still plays the level.
+constexpr float WatchMarkSize = 36;
+constexpr float WatchMarkAt = 46;
 
 // Built locked: the menu unlocks it from the records. A button past the build's last level stays so.
 LevelSelectButton& MakeLevelButton(Entity& page, int level, Vec2 at)
