@@ -25,6 +25,9 @@ ApiServer::ApiServer(Database& database, ServerLog& log, ApiSettings settings)
     , m_perPlayer(m_settings.requestsPerPlayerPerMinute, m_settings.clock)
     , m_verifiers(m_settings.verifiers)
 {
+    // An answer's headers and body leave in two writes: with Nagle's algorithm the second waits for
+    // the device's delayed ack, some 40 ms on every request of a connection after its first.
+    m_http.set_tcp_nodelay(true);
     AddBounds();
     AddPlayerRoutes();
     AddProgressRoutes();
