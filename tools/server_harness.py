@@ -74,11 +74,15 @@ class Server:
     """One brimoza-server on 127.0.0.1; its request log goes to a file, not to the test's output."""
 
     def __init__(self, build: Path, store: list, log: Path, port: int = 0, extra: list = ()):
-        self.command = [str(build / "brimoza-server"), *store, "--listen", f"{LOOPBACK}:{port}",
-                        *NO_RATE_LIMIT, *extra]
+        self.arguments = [str(build / "brimoza-server"), *store, *NO_RATE_LIMIT, *extra]
         self.log = log
         self.process = None
         self.port = port
+
+    @property
+    def command(self):
+        # Started again, it takes the port it had, for its devices to find it where they left it.
+        return [*self.arguments, "--listen", f"{LOOPBACK}:{self.port}"]
 
     def start(self, timeout: float = 20):
         with open(self.log, "ab") as log:
