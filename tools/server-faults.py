@@ -281,6 +281,7 @@ def main():
     checks = Checks()
     label = f"{options.fault}" + (f" ({options.store})" if options.fault == "kill" else "")
     print(f"server fault: {label}")
+    harness.give_up_after(options.time_limit + 120, f"the fault test {label}")
     with harness.scratch_folder("brimoza-faults.") as scratch:
         work = Path(scratch)
         replay = harness.honest_speed_run(options.build, work)

@@ -140,7 +140,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--store", choices=["sqlite", "postgresql", "two-nodes"], default="sqlite")
     parser.add_argument("--clients", type=int, default=200)
-    parser.add_argument("--runs", type=int, default=2, help="speed runs each client submits (default 2)")
+    parser.add_argument("--runs", type=int, default=5, help="speed runs each client submits (default 5)")
     parser.add_argument("--time-limit", type=float, default=120, help="seconds before every client stops (default 120)")
     parser.add_argument("--verifiers", type=int, default=2, help="verifier processes a node (default 2, as the server's)")
     parser.add_argument("--build", type=Path, default=harness.REPOSITORY / "build")
@@ -153,6 +153,8 @@ def main():
     if options.store != "sqlite" and not database:
         parser.error(f"--store {options.store} needs BRIMOZA_TEST_POSTGRESQL (run it under tests/server/with_postgresql.sh)")
 
+    # Making the run, starting the nodes, the clients' time and their last requests' socket timeout.
+    harness.give_up_after(options.time_limit + 180, "the load test")
     with harness.scratch_folder("brimoza-load.") as scratch:
         work = Path(scratch)
         replay = harness.honest_speed_run(options.build, work)

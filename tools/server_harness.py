@@ -28,6 +28,15 @@ class HarnessError(Exception):
     pass
 
 
+def give_up_after(seconds: float, what: str):
+    """However a test goes, it ends: past `seconds` the main thread is interrupted, and its
+    `finally` stops the servers it started."""
+    def interrupt(signum, frame):
+        raise HarnessError(f"{what} took over {seconds:.0f} s and was stopped")
+    signal.signal(signal.SIGALRM, interrupt)
+    signal.alarm(int(seconds) + 1)
+
+
 def fnv1a64(data: bytes) -> str:
     """The game's content digest, as its replays' `check` uses it."""
     value = 14695981039346656037
