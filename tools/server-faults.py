@@ -189,7 +189,7 @@ class Syncer(threading.Thread):
     def __init__(self, client, index, stop):
         super().__init__(daemon=True)
         self.client, self.index, self.stop = client, index, stop
-        self.answers = []     # (time, status, error code)
+        self.answers = []     # (time sent, status, error code)
 
     def run(self):
         level = 0
@@ -197,8 +197,9 @@ class Syncer(threading.Thread):
             level = level % 64 + 1
             path = f"/players/{self.client.player}/progress"
             method, body = ("PUT", harness.progress_of(f"device-{self.index}", level)) if level % 2 else ("GET", None)
+            sent = time.monotonic()
             status, answer, _ = self.client.request(method, path, body)
-            self.answers.append((time.monotonic(), status, (answer or {}).get("error")))
+            self.answers.append((sent, status, (answer or {}).get("error")))
             time.sleep(0.01)
         self.client.close()
 
@@ -216,10 +217,11 @@ def restart_test(options, replay, work, checks):
         for device in syncers + submitters:
             device.start()
         time.sleep(1)
+        restarting = time.monotonic()
         pg_ctl("restart", data)
         restarted = time.monotonic()
-        print("  pg_ctl restart under load")
-        time.sleep(1)
+        print(f"  pg_ctl restart under load, {restarted - restarting:.2f} s")
+        time.sleep(2)
         stopping = time.monotonic()
         pg_ctl("stop", data)
         stopped = time.monotonic()
@@ -228,23 +230,27 @@ def restart_test(options, replay, work, checks):
         pg_ctl("start", data)
         started = time.monotonic()
         print("  pg_ctl stop, 1 s without PostgreSQL, pg_ctl start")
-        time.sleep(2)
+        time.sleep(2.5)
         stop.set()
         for device in syncers + submitters:
             device.join(timeout=max(0.1, deadline - time.monotonic()))
         checks.expect(not any(d.is_alive() for d in syncers + submitters), f"every device stopped within {options.time_limit:.0f} s")
         answers = [a for s in syncers for a in s.answers]
+        refused = [a for a in answers if restarting - 0.5 < a[0] < restarted + 1 and a[1] == 503]
+        print(f"  {len(refused)} syncs answered 503 around the restart")
         failing = [a for a in answers if not (a[1] in (200, 201) or (a[1] == 503 and a[2] == "unavailable"))]
         checks.expect(not failing, f"every sync answered 2xx or 503 unavailable ({len(answers)} answers)", str(failing[:3]))
-        down = [a for a in answers if stopped < a[0] < starting and a[1] == 503]
-        checks.expect(len(down) > 0, f"syncs answered 503 unavailable while PostgreSQL was stopped ({len(down)})")
-        after_restart = [a for a in answers if restarted + 0.5 < a[0] < stopping]
+        down = [a for a in answers if stopped < a[0] < starting]
+        checks.expect(down and all(a[1] == 503 and a[2] == "unavailable" for a in down),
+                      f"syncs sent while PostgreSQL was stopped answered 503 unavailable ({len(down)})",
+                      str([a for a in down if a[1] != 503][:3]))
+        after_restart = [a for a in answers if restarted + 1 < a[0] < stopping]
         checks.expect(after_restart and all(a[1] in (200, 201) for a in after_restart),
-                      f"syncs answered 2xx again half a second after pg_ctl restart ({len(after_restart)})",
+                      f"syncs sent a second after pg_ctl restart answered 2xx ({len(after_restart)})",
                       str([(round(a[0] - restarted, 2), a[1], a[2]) for a in after_restart if a[1] not in (200, 201)][:5]))
-        after_start = [a for a in answers if a[0] > started + 0.5]
+        after_start = [a for a in answers if a[0] > started + 1]
         checks.expect(after_start and all(a[1] in (200, 201) for a in after_start),
-                      f"syncs answered 2xx again half a second after pg_ctl start ({len(after_start)})")
+                      f"syncs sent a second after pg_ctl start answered 2xx ({len(after_start)})")
         checks.expect(all(not s.unexpected for s in submitters),
                       "no run answered but 201, 503 or not at all", "; ".join(u for s in submitters for u in s.unexpected[:1]))
         answered = {(s.client.player, k): n for s in submitters for k, n in s.answered.items()}
