@@ -61,7 +61,6 @@ class RunSubmitter(threading.Thread):
         self.stop_when = stop_when
         self.answered = {}                 # key -> run number of its first 2xx answer
         self.lost = defaultdict(int)       # key -> tries that got no answer
-        self.statuses = defaultdict(int)
         self.unexpected = []
         self.sending = None                # the key of the run on its way, if one is
 
@@ -72,7 +71,6 @@ class RunSubmitter(threading.Thread):
                 status, answer, _ = self.client.request("POST", f"/players/{self.client.player}/runs", self.replay,
                                                         {"Idempotency-Key": key})
                 self.sending = None
-                self.statuses[status] += 1
                 if status == 201:
                     self.answered[key] = answer["run"]
                     break

@@ -74,7 +74,7 @@ def client_session(index, port, replay, runs, deadline, tally, start_together):
 
     start_together.wait()
     try:
-        status, player = send("POST /players", "POST", "/players", expected=(201,))
+        _, player = send("POST /players", "POST", "/players", expected=(201,))
         if not player:
             return
         client.player, client.secret = player["player"], player["secret"]
