@@ -6,6 +6,14 @@
 
 namespace brimoza::server {
 
+namespace {
+// The library gives a kept-alive connection a thread of its own until it closes, and makes one
+// thread fewer than the cores: as many idle devices held every other device back for the five
+// seconds of the library's keep-alive. More threads, and idle connections let go sooner.
+constexpr std::size_t RequestThreads = 64;
+constexpr time_t IdleConnectionSeconds = 1;
+}
+
 void Answer(httplib::Response& response, int status, const Json& body)
 {
     response.status = status;
@@ -25,6 +33,11 @@ ApiServer::ApiServer(Database& database, ServerLog& log, ApiSettings settings)
     , m_perPlayer(m_settings.requestsPerPlayerPerMinute, m_settings.clock)
     , m_verifiers(m_settings.verifiers)
 {
+    // An answer's headers and body leave in two writes: with Nagle's algorithm the second waits for
+    // the device's delayed ack, some 40 ms on every request of a connection after its first.
+    m_http.set_tcp_nodelay(true);
+    m_http.new_task_queue = [] { return new httplib::ThreadPool(RequestThreads); };
+    m_http.set_keep_alive_timeout(IdleConnectionSeconds);
     AddBounds();
     AddPlayerRoutes();
     AddProgressRoutes();

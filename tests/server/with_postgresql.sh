@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command beside a PostgreSQL of its own: a fresh cluster in a temporary folder, answering
-# only on 127.0.0.1 at a free port, named to the command by BRIMOZA_TEST_POSTGRESQL; it is stopped and
-# its folder removed when the command ends, however it ends. The command's exit status is the
-# script's.
+# only on 127.0.0.1 at a free port, named to the command by BRIMOZA_TEST_POSTGRESQL (and its data
+# folder by BRIMOZA_TEST_POSTGRESQL_DATA, for the fault tests to restart it with pg_ctl; its log is
+# server.log beside that folder); it is stopped and its folder removed when the command ends, however
+# it ends. The command's exit status is the script's.
 #   tests/server/with_postgresql.sh ctest --test-dir build -R PostgreSQL
 # PostgreSQL refuses to run as root, so under root (as in CI) the cluster is the user "nobody"'s.
 set -euo pipefail
@@ -43,5 +44,6 @@ started=$(date +%s%N)
 echo "with_postgresql: PostgreSQL ${bin%/bin} on 127.0.0.1:$port, ready in $((($(date +%s%N) - started) / 1000000)) ms" >&2
 
 status=0
-BRIMOZA_TEST_POSTGRESQL="postgresql://brimoza@127.0.0.1:$port/postgres" "$@" || status=$?
+BRIMOZA_TEST_POSTGRESQL="postgresql://brimoza@127.0.0.1:$port/postgres" BRIMOZA_TEST_POSTGRESQL_DATA="$work/data" \
+  "$@" || status=$?
 exit "$status"
