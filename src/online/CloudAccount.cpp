@@ -2,6 +2,7 @@
 #include "core/DebugLog.h"
 #include "core/Instance.h"
 #include "core/JsonSyntax.h"
+#include "core/QuietForever.h"
 #include "core/Runtime.h"
 #include "online/ServerAddress.h"
 #include "panels/HintsPanel.h"
@@ -41,6 +42,8 @@ void CloudAccount::OnFrame()
     if (m_worker)
         m_worker->DeliverAnswers();
 }
+
+double CloudAccount::QuietFor() const { return Busy() ? AnswerLookSeconds : QuietForever; }
 
 bool CloudAccount::StartWorker()
 {

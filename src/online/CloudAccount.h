@@ -19,6 +19,8 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    // An idle menu sleeps; while an answer is awaited it wakes now and then to take it in.
+    double QuietFor() const override;
 
     // Said in the information panel when it is done: synced, offline, no server, or a refusal.
     void Connect();
@@ -29,6 +31,8 @@ public:
     bool Busy() const { return m_worker && m_worker->Busy(); }
 
 private:
+    static constexpr double AnswerLookSeconds = 0.05;
+
     bool StartWorker();
     void CreatePlayer();
     void Sync();
