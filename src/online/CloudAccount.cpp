@@ -8,6 +8,8 @@
 #include "panels/HintsPanel.h"
 #include "panels/InformationPanel.h"
 #include "progress/DataSaver.h"
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -22,6 +24,11 @@ std::string Refusal(const HttpAnswer& answer)
         ? (*read.value)["message"].get<std::string>()
         : std::string("no message");
     return "status " + std::to_string(answer.status) + ": " + said;
+}
+
+bool PlainId(const std::string& id)
+{
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 }
 
@@ -102,8 +109,9 @@ void CloudAccount::CreatePlayer()
             return live->Failed("A new player", answer);
         JsonRead<nlohmann::json> read = ReadJson(answer.body);
         const nlohmann::json* json = read.value ? &*read.value : nullptr;
+        // The id goes into the paths of later requests: only letters and digits are taken.
         if (!json || !json->is_object() || !json->contains("player") || !json->contains("secret") || !(*json)["player"].is_string()
-            || !(*json)["secret"].is_string())
+            || !(*json)["secret"].is_string() || !PlainId((*json)["player"].get<std::string>()))
             return live->Failed("A new player", { true, answer.status, R"({"message": "the answer names no player and secret"})", {} });
         live->m_account = DeviceAccount { (*json)["player"].get<std::string>(), (*json)["secret"].get<std::string>(), NewDeviceName() };
         live->m_account->Save();

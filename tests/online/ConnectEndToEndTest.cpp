@@ -119,7 +119,7 @@ tap ConnectButton
 wait-online
 )";
 
-const std::string WinLevel(int level)
+std::string WinLevel(int level)
 {
     return "load " + std::to_string(level + 1) + "\nwait 2.5\nlaunch-hint\nwait 5\nexpect analytics Level_Win " + std::to_string(level) + "\n";
 }
