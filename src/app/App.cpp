@@ -7,6 +7,7 @@
 #include "leveltools/LevelCheck.h"
 #include "leveltools/ReplayCheck.h"
 #include "leveltools/Solver.h"
+#include "online/ServerAddress.h"
 #include "scenes/GameScenes.h"
 #include <cstdlib>
 #include <exception>
@@ -39,6 +40,7 @@ int RunGame(const CommandLine& options, bool headless, std::ostream& err, const 
     if (folder.inUse || !assets)
         return 1;
     // On the heap: in a browser `drive` never returns, and the stack it was called from is reused.
+    UseServerFromCommandLine(options.server);
     auto runtime = std::make_unique<Runtime>(
         RuntimeConfig { .dataDir = folder.dataDir, .assetDir = *assets, .echoLog = headless, .headless = headless });
     StartGame(*runtime);

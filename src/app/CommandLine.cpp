@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "core/Utf8.h"
+#include "online/ServerAddress.h"
 #include <array>
 #include <charconv>
 
@@ -56,6 +57,8 @@ private:
             TakeValue(argument, m_options.dataDir);
         else if (argument == "--script")
             TakeValue(argument, m_script);
+        else if (argument == "--server")
+            TakeServer(argument);
         else if (argument == "--write-hints")
             m_writeHints = true;
         else if (argument == "--write-replays")
@@ -97,6 +100,14 @@ private:
             m_error = option + " needs a value";
         else
             value = m_arguments[m_next++];
+    }
+
+    void TakeServer(const std::string& option)
+    {
+        TakeValue(option, m_options.server);
+        if (m_error.empty())
+            if (std::optional<std::string> problem = ServerUrlProblem(*m_options.server))
+                m_error = option + " " + *problem;
     }
 
     // The action's operands are taken as they are, so a stored text may itself look like an option.
@@ -186,6 +197,8 @@ private:
         bool solveOptions = m_step || m_jobs || m_json;
         if (m_help)
             m_options.mode = CommandLine::Mode::Help;
+        else if (m_options.server && (m_replay || m_solve || m_checkLevels || m_prefs))
+            m_error = "--server goes only with playing, in a window or --headless";
         else if (m_replay)
             CheckReplay();
         else if (solveOptions && !m_solve)
@@ -241,8 +254,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) { 
 std::string_view Usage()
 {
     return "Usage:\n"
-           "  brimoza [--data-dir DIR]                        play\n"
-           "  brimoza --headless [--data-dir DIR] --script FILE\n"
+           "  brimoza [--data-dir DIR] [--server URL]         play\n"
+           "  brimoza --headless [--data-dir DIR] [--server URL] --script FILE\n"
            "                                                  run a scenario without a window\n"
            "  brimoza prefs [--data-dir DIR]                  print the stored preferences as JSON\n"
            "  brimoza prefs [--data-dir DIR] get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n"
@@ -254,7 +267,8 @@ std::string_view Usage()
            "                                                  play levels at every launch angle and report the winning ones\n"
            "  brimoza replay FILE [--json]                    play a replay again and say what it proves\n"
            "  brimoza --help                                  show this\n"
-           "The data folder defaults to $XDG_DATA_HOME/brimoza, else ~/.local/share/brimoza.\n";
+           "The data folder defaults to $XDG_DATA_HOME/brimoza, else ~/.local/share/brimoza.\n"
+           "The server (http://HOST:PORT) is --server's, else the data folder's server.json's.\n";
 }
 
 }

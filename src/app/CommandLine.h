@@ -22,6 +22,7 @@ struct CommandLine {
     Mode mode { Mode::Play };
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path script;
+    std::optional<std::string> server;   // the game's server, over the data folder's server.json
     PrefsRequest prefs;
     bool writeHints { false };                        // check-levels: record each hint's flight into its level file
     std::optional<std::filesystem::path> replayDir;   // check-levels: write each hint's replay there

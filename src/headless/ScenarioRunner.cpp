@@ -16,12 +16,15 @@
 #include "headless/Aiming.h"
 #include "level/HintCue.h"
 #include "level/LevelFile.h"
+#include "online/CloudAccount.h"
 #include "replay/ReplayRecorder.h"
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace brimoza {
 
@@ -163,6 +166,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& command)
         return WhereHint();
     case ScenarioStep::SaveReplay:
         return SaveReplay(command.name);
+    case ScenarioStep::WaitOnline:
+        return WaitOnline();
     }
     return "this command is not known to the runner";
 }
@@ -247,6 +252,21 @@ void ScenarioRunner::RunFrames(int count)
 {
     for (int i = 0; i < count; ++i)
         m_runtime.RunFrame(FrameSeconds);
+}
+
+// The server answers in real time while the game runs on its virtual clock: frames go on until the
+// answers are in, bounded by the wall clock so that a server that never answers fails the script.
+std::string ScenarioRunner::WaitOnline()
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(OnlineSeconds);
+    for (CloudAccount* account = CloudAccount::Instance(); account && account->Busy(); account = CloudAccount::Instance()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return "the server did not answer within " + std::to_string(OnlineSeconds) + " seconds";
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    RunFrames(1);
+    return {};
 }
 
 std::string ScenarioRunner::Tap(const std::string& name)

@@ -16,6 +16,8 @@ class Widget;
 class ScenarioRunner {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
+    // wait-online's bound on a server's answers, in real seconds.
+    static constexpr int OnlineSeconds = 30;
 
     // `out` receives what commands print (the widget list, points on the screen); `err` says why a scenario stopped.
     ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
@@ -37,6 +39,7 @@ private:
     std::string LoadLevel(const ScenarioCommand& command);
     std::string Screenshot(const std::string& file);
     std::string SaveReplay(const std::string& file) const;
+    std::string WaitOnline();
     std::string ExpectScene(int scene) const;
     std::string ExpectLog(const std::string& text, bool present) const;
     std::string ExpectPref(const std::string& key, const std::string& value) const;

@@ -279,6 +279,7 @@ constexpr std::array Forms {
     CommandForm { "where", ScenarioStep::Where, RestAsName, "where NAME" },
     CommandForm { "where-hint", ScenarioStep::WhereHint, NoArguments, "where-hint" },
     CommandForm { "save-replay", ScenarioStep::SaveReplay, JsonFile, "save-replay FILE.json" },
+    CommandForm { "wait-online", ScenarioStep::WaitOnline, NoArguments, "wait-online" },
 };
 
 const CommandForm* FindForm(std::string_view words)

@@ -39,6 +39,7 @@ enum class ScenarioStep {
     Where,
     WhereHint,
     SaveReplay,
+    WaitOnline,
 };
 
 struct ScenarioCommand {

@@ -113,9 +113,11 @@ enum class EnglishText {
     TurnUpright,
     // Over a level flying the winning shot the player picked in the level grid.
     WatchingWinningShot,
+    // Connect on a game that was given no server's address.
+    NoServerSet,
 };
 
-inline constexpr int EnglishTextCount = 82;
+inline constexpr int EnglishTextCount = 83;
 
 inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames {
     "Brimoza",
@@ -200,6 +202,7 @@ inline constexpr std::array<std::string_view, EnglishTextCount> EnglishTextNames
     "NoProgressCode",
     "TurnUpright",
     "WatchingWinningShot",
+    "NoServerSet",
 };
 
 inline constexpr std::array<std::string_view, 2> LanguageNames { "English", "Russian" };

@@ -16,30 +16,32 @@ void ConfirmationPanel::TaskNumber(int TaskId)
     OnClickNo(TaskId);
 }
 
-// There is no account to sign out of: both answers only close the question.
-void ConfirmationPanel::CloseOnTap(const Handle<Button>& button)
+// Both answers close the question; `then` is what a Yes does besides.
+void ConfirmationPanel::CloseOnTap(const Handle<Button>& button, std::function<void()> then)
 {
     Button* live = button.Get();
     if (!live)
         return;
     live->ClearTapListeners();
     Handle<ConfirmationPanel> self = HandleTo(*this);
-    live->AddTapListener([self] {
+    live->AddTapListener([self, then] {
         if (ConfirmationPanel* panel = self.Get())
             panel->Close();
+        if (then)
+            then();
     });
 }
 
 void ConfirmationPanel::OnClickYes(int TaskId)
 {
     if (TaskId == SignOutTask)
-        CloseOnTap(YesButton);
+        CloseOnTap(YesButton, signOut);
 }
 
 void ConfirmationPanel::OnClickNo(int TaskId)
 {
     if (TaskId == SignOutTask)
-        CloseOnTap(NoButton);
+        CloseOnTap(NoButton, {});
 }
 
 void ConfirmationPanel::Open()

@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/ui/Button.h"
 #include "core/ui/Label.h"
+#include <functional>
 #include <string>
 
 namespace brimoza {
@@ -15,6 +16,8 @@ public:
     Handle<Label> infoText;
     Handle<Button> YesButton;
     Handle<Button> NoButton;
+    // Yes to the sign-out question: what forgets the account is wired by the boot scene.
+    std::function<void()> signOut;
 
     static constexpr int SignOutTask = 1;
 
@@ -29,7 +32,7 @@ public:
 private:
     void OnClickYes(int TaskId);
     void OnClickNo(int TaskId);
-    void CloseOnTap(const Handle<Button>& button);
+    void CloseOnTap(const Handle<Button>& button, std::function<void()> then);
 };
 
 }

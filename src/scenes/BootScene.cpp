@@ -9,6 +9,7 @@
 #include "level/BallSpawner.h"
 #include "level/LevelController.h"
 #include "menu/MainMenu.h"
+#include "online/CloudAccount.h"
 #include "panels/ConfirmationPanel.h"
 #include "panels/HintsPanel.h"
 #include "panels/InformationPanel.h"
@@ -166,6 +167,10 @@ void BuildConfirmationPanel(Entity& canvas)
     panel.infoText = HandleTo(question);
     panel.YesButton = HandleTo(yes);
     panel.NoButton = HandleTo(no);
+    panel.signOut = [] {
+        if (CloudAccount* account = CloudAccount::Instance())
+            account->SignOut();
+    };
 }
 
 // The message box rests faded out, letting the pointer through, until something opens it.
@@ -248,6 +253,7 @@ void BuildBootScene(Runtime& runtime, Effects effects)
     };
     manager.Add<SetupNotice>();
     manager.Add<ReplayRecorder>();
+    manager.Add<CloudAccount>();
 }
 
 }

@@ -3,6 +3,7 @@
 #include "menu/ProgressTransfer.h"
 #include "menu/ToggleMotion.h"
 #include "menu/URLOpener.h"
+#include "online/CloudAccount.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Palette.h"
 #include "settings/GameSettings.h"
@@ -72,8 +73,8 @@ void BuildProgressButtons(Entity& panel, float y)
 }
 }
 
-// Sound, music, motion and language; the privacy page; progress export and import; and what is
-// not there yet.
+// Sound, music, motion and language; the privacy page; the account on the game's server and
+// progress export and import; and what is not there yet.
 Entity& BuildSettings(Entity& canvas, MainMenu& menu)
 {
     Entity& panel = MakeWindowPanel(canvas, menu, "SettingsPanel", EnglishText::Settings);
@@ -96,8 +97,10 @@ Entity& BuildSettings(Entity& canvas, MainMenu& menu)
             live->OpenURL(GameSettings::Get().privacyPolicyUrl);
     });
     ui::MakeTextButton(panel, "AboutButton", { 0, 110, 400, 76 }, Raised, EnglishText::About, 30).WireFromScene(Call(menu, &MainMenu::ComingSoon));
-    ui::MakeTextButton(panel, "ConnectButton", { 0, 195, 400, 76 }, Raised, EnglishText::Connect, 30)
-        .WireFromScene(Call(menu, &MainMenu::ComingSoon));
+    ui::MakeTextButton(panel, "ConnectButton", { 0, 195, 400, 76 }, Raised, EnglishText::Connect, 30).WireFromScene([] {
+        if (CloudAccount* account = CloudAccount::Instance())
+            account->Connect();
+    });
     BuildProgressButtons(panel, 280);
     ui::MakeTextButton(panel, "SignOutButton", { 0, 365, 400, 76 }, palette::Night, EnglishText::SignOut, 30)
         .WireFromScene(Call(menu, &MainMenu::SignOutConfirmation));

@@ -16,7 +16,7 @@ TEST(AppTest, HelpGoesToStandardOutputAndBadArgumentsExitWithTwo)
 {
     Outcome help = Brimoza({ "--help" });
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("brimoza --headless [--data-dir DIR] --script FILE"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("brimoza --headless [--data-dir DIR] [--server URL] --script FILE"), std::string::npos) << help.out;
 
     Outcome unknown = Brimoza({ "--fly" });
     EXPECT_EQ(unknown.code, 2);

@@ -32,6 +32,8 @@ TEST(CommandLineTest, ReadsEachWayOfStartingTheGame)
         EXPECT_EQ(parsed.options.dataDir, c.dataDir) << testing::PrintToString(c.arguments);
     }
     EXPECT_EQ(ParseCommandLine({ "--headless", "--script", "s.scenario" }).options.script, "s.scenario");
+    EXPECT_EQ(ParseCommandLine({ "--server", "http://127.0.0.1:8765" }).options.server, "http://127.0.0.1:8765");
+    EXPECT_EQ(ParseCommandLine({ "--headless", "--script", "s", "--server", "http://h:1" }).options.server, "http://h:1");
 }
 
 TEST(CommandLineTest, ReadsThePrefsCommands)
@@ -120,6 +122,11 @@ TEST(CommandLineTest, ExplainsWhatIsWrong)
         { { "replay", "a.json", "--step", "1" }, "replay takes no other option than --json" },
         { { "prefs", "set-string", "name", "caf\xE9" }, "prefs set-string needs TEXT in UTF-8; the text given has bytes that are not" },
         { { "prefs", "set-int", "\xFF", "1" }, "prefs set-int needs a KEY in UTF-8; the one given has bytes that are not" },
+        { { "--server", "https://example.org" }, "--server \"https://example.org\" does not start with http://" },
+        { { "--server", "http://:8765" }, "--server \"http://:8765\" names no host" },
+        { { "--server", "http://h:1/v1" }, "--server \"http://h:1/v1\" has a path; give only http://HOST:PORT" },
+        { { "--server", "http://h:1", "--server", "http://h:2" }, "--server is given twice" },
+        { { "prefs", "--server", "http://h:1" }, "--server goes only with playing, in a window or --headless" },
     };
     for (const auto& [arguments, error] : cases)
         EXPECT_EQ(ParseCommandLine(arguments).error, error) << testing::PrintToString(arguments);
