@@ -1,6 +1,6 @@
 #include "server/PostgresDatabase.h"
 #include <pqxx/pqxx>
-#include <regex>
+#include <algorithm>
 
 namespace brimoza::server {
 
@@ -35,11 +35,27 @@ CREATE INDEX IF NOT EXISTS runs_by_time ON runs (ranked, clock_steps);
 )";
 }
 
-std::string WithoutPassword(const std::string& url)
+std::string WithoutPassword(std::string url)
 {
-    static const std::regex inUserPart(R"((://[^:/@?]*):[^@/?]*@)");
-    static const std::regex inQuery(R"(([?&]password=)[^&]*)");
-    return std::regex_replace(std::regex_replace(url, inUserPart, "$1:***@"), inQuery, "$1***");
+    // user:password@ just after the scheme.
+    if (std::size_t user = url.find("://"); user != std::string::npos) {
+        std::size_t colon = url.find_first_of(":/@?", user + 3);
+        if (colon != std::string::npos && url[colon] == ':') {
+            std::size_t at = url.find_first_of("@/?", colon + 1);
+            if (at != std::string::npos && url[at] == '@')
+                url.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    // password=... among the query's parameters.
+    const std::string key = "password=";
+    for (std::size_t found = url.find(key); found != std::string::npos; found = url.find(key, found + key.size())) {
+        if (found == 0 || (url[found - 1] != '?' && url[found - 1] != '&'))
+            continue;
+        std::size_t value = found + key.size();
+        std::size_t end = std::min(url.find('&', value), url.size());
+        url.replace(value, end - value, "***");
+    }
+    return url;
 }
 
 // A dropped connection is opened again and the call tried once more: every call is one transaction,

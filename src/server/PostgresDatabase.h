@@ -36,6 +36,6 @@ private:
 };
 
 // The address with any password replaced by "***", fit for a log.
-std::string WithoutPassword(const std::string& url);
+std::string WithoutPassword(std::string url);
 
 }

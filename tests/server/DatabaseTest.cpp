@@ -121,6 +121,9 @@ TEST(PostgresAddress, LogsWithoutItsPassword)
     EXPECT_EQ(WithoutPassword("postgresql://db.local/brimoza?user=game&password=s3cret&sslmode=require"),
         "postgresql://db.local/brimoza?user=game&password=***&sslmode=require");
     EXPECT_EQ(WithoutPassword("postgresql://game@127.0.0.1:5433/postgres"), "postgresql://game@127.0.0.1:5433/postgres");
+    EXPECT_EQ(WithoutPassword("postgresql:///brimoza?password=a&mypassword=b&password=c"),
+        "postgresql:///brimoza?password=***&mypassword=b&password=***");
+    EXPECT_EQ(WithoutPassword("postgresql://game:s3cret@db.local/brimoza?password=s3cret"), "postgresql://game:***@db.local/brimoza?password=***");
 }
 
 }

@@ -19,7 +19,7 @@ EM_JS(bool, DownloadAndCopy, (const char* textAddress, const char* nameAddress),
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
     var box = document.createElement('textarea');
     box.value = text;
-    box.setAttribute('readonly', '');
+    box.setAttribute('readonly', "");
     box.style.position = 'fixed';
     box.style.opacity = '0';
     document.body.appendChild(box);
@@ -36,7 +36,7 @@ EM_JS(bool, DownloadAndCopy, (const char* textAddress, const char* nameAddress),
 
 // The text pasted, or null when the player closed the box.
 EM_JS(char*, AskForText, (const char* questionAddress), {
-    var answer = window.prompt(UTF8ToString(questionAddress), '');
+    var answer = window.prompt(UTF8ToString(questionAddress), "");
     if (answer === null) return 0;
     var size = lengthBytesUTF8(answer) + 1;
     var text = _malloc(size);
