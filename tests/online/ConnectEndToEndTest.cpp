@@ -69,16 +69,16 @@ class ConnectEndToEnd : public ::testing::Test {
 protected:
     ConnectEndToEnd()
     {
-        std::filesystem::create_directories(m_data);
-        std::ofstream(m_data / "ads.json") << R"({"privacyDialog": false})";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "ads.json") << R"({"privacyDialog": false})";
     }
 
     // Plays the script on the game headless, pointed at `server`; fails the test when it fails.
     void Play(const std::string& name, const std::string& script, const std::string& server)
     {
-        std::filesystem::path file = m_folder.Path() / (name + ".scenario");
+        std::filesystem::path file = folder.Path() / (name + ".scenario");
         std::ofstream(file) << script;
-        Outcome played = Brimoza({ "--headless", "--data-dir", m_data.string(), "--server", server, "--script", file.string() });
+        Outcome played = Brimoza({ "--headless", "--data-dir", data.string(), "--server", server, "--script", file.string() });
         ASSERT_EQ(played.code, 0) << name << ":\n"
                                   << played.err << played.out;
     }
@@ -86,7 +86,7 @@ protected:
     // A stored preference as the prefs command prints it, or none.
     std::optional<Json> Pref(const std::string& key)
     {
-        Outcome read = Brimoza({ "prefs", "--data-dir", m_data.string(), "get", key });
+        Outcome read = Brimoza({ "prefs", "--data-dir", data.string(), "get", key });
         if (read.code != 0)
             return std::nullopt;
         return Json::parse(read.out);
@@ -107,8 +107,8 @@ protected:
         return answer ? Json::parse(answer->body)["PlayerData"] : Json();
     }
 
-    ScratchFolder m_folder;
-    std::filesystem::path m_data { m_folder.Path() / "data" };
+    ScratchFolder folder;
+    std::filesystem::path data { folder.Path() / "data" };
 };
 
 const std::string Connect = R"(
@@ -135,7 +135,7 @@ bool Won(const Json& record, int level)
 
 TEST_F(ConnectEndToEnd, AWonLevelReachesTheServerAndOneWonOfflineGoesUpOnTheNextStart)
 {
-    Server server(m_folder.Path() / "server");
+    Server server(folder.Path() / "server");
     ASSERT_GT(server.Port(), 0);
     Play("connect", "set-pref isTutorial 2" + Connect + "expect text InformationText Progress synced successfully.\n", server.Url());
     std::optional<Json> account = Pref("CloudAccount");
@@ -157,14 +157,14 @@ TEST_F(ConnectEndToEnd, AWonLevelReachesTheServerAndOneWonOfflineGoesUpOnTheNext
     EXPECT_EQ(Pref("CloudAccount"), account);
 
     // Back on another port: the game's start syncs what was won meanwhile, untold.
-    Server again(m_folder.Path() / "server");
+    Server again(folder.Path() / "server");
     ASSERT_GT(again.Port(), 0);
     Play("restart", "wait 1\nwait-online\nexpect log Progress synced: revision 3, 3 levels\n", again.Url());
     Json later = ServerRecord(again);
     EXPECT_TRUE(Won(later, 1));
     EXPECT_TRUE(Won(later, 2));
 
-    std::ifstream log(m_data / "debug.log");
+    std::ifstream log(data / "debug.log");
     std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("Progress synced"), std::string::npos);
     EXPECT_EQ(logged.find((*account)["secret"].get<std::string>()), std::string::npos) << "the secret is in debug.log";
@@ -172,7 +172,7 @@ TEST_F(ConnectEndToEnd, AWonLevelReachesTheServerAndOneWonOfflineGoesUpOnTheNext
 
 TEST_F(ConnectEndToEnd, SignOutForgetsTheAccountKeepsTheProgressAndTheNextConnectIsANewPlayer)
 {
-    Server server(m_folder.Path() / "server");
+    Server server(folder.Path() / "server");
     ASSERT_GT(server.Port(), 0);
     Play("connect", "set-pref isTutorial 2" + Connect, server.Url());
     Play("win", WinLevel(1), server.Url());
